@@ -1,0 +1,28 @@
+# Two commands set up a fresh Debian 12 machine: `make run` and `make test`.
+# Each installs the Debian packages it needs and that are missing, then builds.
+BUILD ?= build
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?=
+
+.PHONY: run build test bench deb fuzz clean
+
+run: build
+	./$(BUILD)/screens/vortena
+
+build:
+	scripts/deps.sh run
+	cmake -S . -B $(BUILD) -DVORTENA_TESTS=OFF $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS) --target vortena
+
+test:
+	scripts/deps.sh test
+	scripts/test.sh
+
+bench:
+	scripts/deps.sh bench
+	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DVORTENA_TESTS=OFF -DVORTENA_BENCH=ON
+	cmake --build $(BUILD)-bench -j $(JOBS)
+	scripts/bench.sh $(BUILD)-bench
+
+clean:
+	rm -rf $(BUILD) $(BUILD)-*

@@ -1,0 +1,14 @@
+#include "numbercell.h"
+
+NumberCell NumberCell::Number(double value) {
+    NumberCell cell;
+    cell.m_state = State::Number;
+    cell.m_value = value;
+    return cell;
+}
+
+NumberCell NumberCell::EmptyText() {
+    NumberCell cell;
+    cell.m_state = State::EmptyText;
+    return cell;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "drawingsurface.h"
+#include "messages.h"
+#include "screenvalues.h"
+
+// The figure of rotation: a hyperbola in a plane through the z axis, rotated about it, as a cloud
+// of dots in an axonometric projection. Runs on the drawing screen's values and surface, reads
+// the parameters of the parameter screen and Incr of the calibration screen, and advances the
+// parameter screen's colour counter.
+class RotationFigure {
+public:
+    RotationFigure(Form4Values& form4, Form3Values& form3, const Form2Values& form2,
+                   DrawingSurface& surface, MessageSink& messages);
+
+    // The drawing screen's activation: set-up (P1, parameter copies, coefficients, scale, centre,
+    // the three reference segments) then CALCOLA. When a parameter does not hold a number (the
+    // window brought forward after a failed read) nothing is drawn, the counter does not move,
+    // and it returns false.
+    bool Draw();
+
+    // Advances the colour counter and draws the whole cloud, pausing after the first meridian.
+    void CALCOLA();
+    // Projects (X, Y, Z) into (M, N).
+    void TRASFORM();
+
+    static constexpr const char* kPauseMessage = " Figura di base";
+
+private:
+    Form4Values& m_form4;
+    Form3Values& m_form3;
+    const Form2Values& m_form2;
+    DrawingSurface& m_surface;
+    MessageSink& m_messages;
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "screen.h"
+
+class CaptionButton;
+
+// The welcome screen: the explanatory document and "AVANTI". No activation handler.
+class Form1 : public Screen {
+    Q_OBJECT
+public:
+    explicit Form1(Screens& screens);
+
+    void Command1_Click();
+
+    CaptionButton* Command1 = nullptr;
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "screen.h"
+#include "screenvalues.h"
+
+class CaptionButton;
+class SurfaceWidget;
+
+// The drawing screen: every activation draws one more figure of rotation, in the next colour,
+// over the figures already on its retained surface.
+class Form4 : public Screen {
+    Q_OBJECT
+public:
+    explicit Form4(Screens& screens);
+
+    void Form_Activate() override;
+    void Command1_Click();
+    void Command2_Click();
+    void Command3_Click();
+
+    Form4Values values;
+
+    SurfaceWidget* surface = nullptr;
+    CaptionButton* Command1 = nullptr;
+    CaptionButton* Command2 = nullptr;
+    CaptionButton* Command3 = nullptr;
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QRect>
+#include <QWidget>
+
+class Screens;
+
+// One window of the program: its controls, its public values and its handlers. Screens are
+// created on first use and never hidden or destroyed before the end.
+//
+// Places and sizes of controls are given in twips (1/1440 inch) inside the window and converted
+// with the screen's logical DPI, so the layout keeps its proportions on any screen.
+class Screen : public QWidget {
+    Q_OBJECT
+public:
+    Screen(Screens& screens, const QString& caption, bool maximised);
+
+    // Runs whenever this window becomes the program's active window (see Screens).
+    virtual void Form_Activate() {}
+
+    bool OpensMaximised() const { return m_maximised; }
+
+    int TwipsX(int twips) const;
+    int TwipsY(int twips) const;
+    QRect TwipsRect(int left, int top, int width, int height) const;
+
+protected:
+    bool event(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+    Screens& m_screens;
+
+private:
+    bool m_maximised;
+};

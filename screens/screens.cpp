@@ -1,0 +1,109 @@
+#include "screens.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+#include "form1.h"
+#include "form2.h"
+#include "form3.h"
+#include "form4.h"
+#include "surfacewidget.h"
+
+Screens::Screens() = default;
+
+Screens::~Screens() {
+    // Drawing surfaces belong to the screens; forget them before the screens go.
+    m_surfaces.clear();
+}
+
+template <typename Form>
+Form& Screens::Create(std::unique_ptr<Form>& slot) {
+    if (!slot) {
+        slot = std::make_unique<Form>(*this);
+    }
+    return *slot;
+}
+
+Form1& Screens::form1() { return Create(m_form1); }
+Form2& Screens::form2() { return Create(m_form2); }
+Form3& Screens::form3() { return Create(m_form3); }
+Form4& Screens::form4() { return Create(m_form4); }
+
+void Screens::Show(Screen& screen) {
+    if (m_ending) {
+        return;
+    }
+    if (!screen.isVisible()) {
+        // showMaximized, not show() then a state change: that paints and activates at the old
+        // size first.
+        if (screen.OpensMaximised()) {
+            screen.showMaximized();
+        } else {
+            screen.show();
+        }
+    } else if (screen.isMinimized()) {
+        screen.setWindowState((screen.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    }
+    screen.raise();
+    screen.activateWindow();
+    Activate(&screen);
+}
+
+void Screens::OnWindowActivated(Screen* screen) { Activate(screen); }
+
+void Screens::OnHidden(Screen* screen) {
+    if (m_remembered == screen) {
+        m_remembered = nullptr;
+    }
+}
+
+void Screens::Activate(Screen* screen) {
+    if (m_ending || screen == m_remembered) {
+        return;
+    }
+    m_remembered = screen;
+    QTimer::singleShot(0, screen, [this, screen] {
+        if (!m_ending) {
+            screen->Form_Activate();
+        }
+    });
+}
+
+void Screens::RegisterSurface(SurfaceWidget* surface) { m_surfaces.push_back(surface); }
+
+void Screens::ShowMessage(const std::string& text) { ShowMessage(QString::fromStdString(text)); }
+
+void Screens::ShowMessage(const QString& text) {
+    if (m_ending) {
+        return;
+    }
+    for (SurfaceWidget* surface : m_surfaces) {
+        surface->Flush();
+    }
+    QWidget* parent = m_remembered;
+    QMessageBox box(parent);
+    box.setWindowTitle(QStringLiteral("Vortena"));
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
+    box.setIcon(QMessageBox::NoIcon);
+    box.setStandardButtons(QMessageBox::Ok);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.exec();
+    // Offscreen and bare X leave no window active after the box; give the activation back. The
+    // parent is the remembered screen, so this does not run its handler again.
+    if (parent != nullptr && !m_ending) {
+        parent->activateWindow();
+    }
+}
+
+void Screens::End() {
+    if (m_ending) {
+        return;
+    }
+    m_ending = true;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        window->hide();
+    }
+    QCoreApplication::exit(0);
+}

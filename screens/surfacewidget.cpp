@@ -1,0 +1,95 @@
+#include "surfacewidget.h"
+
+#include <QExposeEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QWindow>
+
+namespace {
+
+Color ToColor(const QColor& c) { return MakeColor(c.red(), c.green(), c.blue()); }
+
+}  // namespace
+
+SurfaceWidget::SurfaceWidget(QWidget* screen, bool retained)
+    : QWidget(screen), m_retained(retained) {
+    setObjectName(QStringLiteral("surface"));
+    // The image covers every pixel: no background erase before painting.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_StaticContents);
+    setFocusPolicy(Qt::NoFocus);
+    const QColor face = screen->palette().color(QPalette::Window);
+    const QSize size = screen->size().isEmpty() ? QSize(1, 1) : screen->size();
+    m_surface = std::make_unique<RasterSurface>(size, screen->devicePixelRatioF(), ToColor(face));
+    setGeometry(QRect(QPoint(0, 0), size));
+    lower();
+}
+
+void SurfaceWidget::Flush() {
+    const QRect dirty = m_surface->TakeDirtyRect();
+    if (!dirty.isEmpty()) {
+        update(dirty);
+    }
+}
+
+void SurfaceWidget::SyncSize() {
+    const QSize wanted = size().isEmpty() ? QSize(1, 1) : size();
+    if (wanted != m_surface->logicalSize() ||
+        devicePixelRatioF() != m_surface->devicePixelRatio()) {
+        m_surface->Resize(wanted, devicePixelRatioF());
+        m_surface->TakeDirtyRect();
+        update();
+    }
+}
+
+void SurfaceWidget::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    SyncSize();
+}
+
+void SurfaceWidget::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    WatchWindow();
+    SyncSize();
+}
+
+void SurfaceWidget::WatchWindow() {
+    if (m_watching || m_retained) {
+        return;
+    }
+    if (QWindow* handle = window()->windowHandle()) {
+        handle->installEventFilter(this);
+        m_watching = true;
+    }
+}
+
+bool SurfaceWidget::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Expose) {
+        auto* handle = static_cast<QWindow*>(watched);
+        // Only an expose of a window that was already on screen means something had covered it;
+        // the exposes of showing it reveal nothing that was drawn.
+        const bool reexposed = m_wasExposed && handle->isExposed();
+        m_wasExposed = handle->isExposed();
+        if (reexposed) {
+            const QRegion region = static_cast<QExposeEvent*>(event)->region();
+            // The surface lies at the window's origin, so window and surface coordinates agree.
+            for (const QRect& r : region) {
+                m_surface->EraseRegion(r);
+            }
+            m_surface->TakeDirtyRect();
+            update();
+        }
+    } else if (event->type() == QEvent::Hide) {
+        m_wasExposed = false;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void SurfaceWidget::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    const QImage& image = m_surface->image();
+    const QRect r = event->rect();
+    const qreal ratio = m_surface->devicePixelRatio();
+    const QRectF source(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio);
+    painter.drawImage(QRectF(r), image, source);
+}

@@ -1,0 +1,36 @@
+#!/bin/bash
+# Installs the Debian packages that a task of this project needs and that are missing.
+# Usage: scripts/deps.sh run|test|bench|deb|fuzz
+set -euo pipefail
+
+build=(cmake make g++ pkg-config qt6-base-dev libgl-dev fonts-liberation)
+testing=(libgtest-dev libgmock-dev xvfb openbox xdotool imagemagick x11-utils
+         desktop-file-utils appstream clang-14 libclang-rt-14-dev valgrind)
+case "${1:-run}" in
+    run) wanted=("${build[@]}") ;;
+    test) wanted=("${build[@]}" "${testing[@]}") ;;
+    bench) wanted=("${build[@]}" libbenchmark-dev) ;;
+    deb) wanted=("${build[@]}" dpkg-dev file) ;;
+    fuzz) wanted=("${build[@]}" clang-14 libclang-rt-14-dev) ;;
+    *) echo "deps.sh: unknown task '$1'" >&2; exit 2 ;;
+esac
+
+missing=()
+for pkg in "${wanted[@]}"; do
+    status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)
+    [[ "$status" == "install ok installed" ]] || missing+=("$pkg")
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+echo "Installing missing Debian packages: ${missing[*]}"
+if [[ $(id -u) -eq 0 ]]; then
+    sudo=()
+elif command -v sudo >/dev/null; then
+    sudo=(sudo)
+else
+    echo "deps.sh: need root or sudo to install: ${missing[*]}" >&2
+    exit 1
+fi
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -q
+"${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"

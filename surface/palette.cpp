@@ -1,0 +1,24 @@
+#include "palette.h"
+
+#include <array>
+
+namespace {
+
+constexpr std::array<Color, kPaletteSize> kPalette = {
+    MakeColor(0, 0, 0),       MakeColor(0, 0, 128),     MakeColor(0, 128, 0),
+    MakeColor(0, 128, 128),   MakeColor(128, 0, 0),     MakeColor(128, 0, 128),
+    MakeColor(128, 128, 0),   MakeColor(192, 192, 192), MakeColor(128, 128, 128),
+    MakeColor(0, 0, 255),     MakeColor(0, 255, 0),     MakeColor(0, 255, 255),
+    MakeColor(255, 0, 0),     MakeColor(255, 0, 255),   MakeColor(255, 255, 0),
+    MakeColor(255, 255, 255),
+};
+
+}  // namespace
+
+Color PaletteColor(int index) {
+    int wrapped = index % kPaletteSize;
+    if (wrapped < 0) {
+        wrapped += kPaletteSize;
+    }
+    return kPalette[static_cast<std::size_t>(wrapped)];
+}

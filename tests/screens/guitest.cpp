@@ -1,0 +1,45 @@
+#include "guitest.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QEventLoop>
+
+MessageBoxes::MessageBoxes() {
+    m_timer.setInterval(5);
+    connect(&m_timer, &QTimer::timeout, this, &MessageBoxes::Poll);
+    m_timer.start();
+}
+
+MessageBoxes::~MessageBoxes() { m_timer.stop(); }
+
+void MessageBoxes::Poll() {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || !box->isVisible()) {
+        return;
+    }
+    seen.push_back({box->windowTitle(), box->text(), box->icon(),
+                    static_cast<int>(box->buttons().size())});
+    if (onShown) {
+        onShown(*box);
+    }
+    if (!box->buttons().isEmpty()) {
+        box->buttons().first()->click();
+    } else {
+        box->reject();
+    }
+}
+
+QStringList MessageBoxes::Texts() const {
+    QStringList texts;
+    for (const Box& b : seen) {
+        texts << b.text;
+    }
+    return texts;
+}
+
+void Settle(int rounds) {
+    for (int i = 0; i < rounds; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+}
