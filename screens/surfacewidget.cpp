@@ -71,7 +71,12 @@ bool SurfaceWidget::eventFilter(QObject* watched, QEvent* event) {
         const bool reexposed = m_wasExposed && handle->isExposed();
         m_wasExposed = handle->isExposed();
         if (reexposed) {
+            // The only report of which part was uncovered; Qt 6 marks it deprecated in favour of
+            // paint events, which an uncovered window does not get.
+            QT_WARNING_PUSH
+            QT_WARNING_DISABLE_DEPRECATED
             const QRegion region = static_cast<QExposeEvent*>(event)->region();
+            QT_WARNING_POP
             // The surface lies at the window's origin, so window and surface coordinates agree.
             for (const QRect& r : region) {
                 m_surface->EraseRegion(r);
