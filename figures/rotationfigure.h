@@ -9,7 +9,7 @@
 // the parameters of the parameter screen and Incr of the calibration screen, and advances the
 // parameter screen's colour counter.
 class RotationFigure {
-public:
+  public:
     RotationFigure(Form4Values& form4, Form3Values& form3, const Form2Values& form2,
                    DrawingSurface& surface, MessageSink& messages);
 
@@ -25,8 +25,14 @@ public:
     void TRASFORM();
 
     static constexpr const char* kPauseMessage = " Figura di base";
+    static constexpr float kUserWidth = 200.0f;
+    static constexpr float kCentreShift = 10.0f;  // the centre lies this far right of the middle
+    static constexpr int kStep = 5;               // degrees, along u and along v
+    static constexpr int kReferencePen = 2;
+    static constexpr int kFirstMeridianPen = 4;
+    static constexpr int kMeridianPen = 2;
 
-private:
+  private:
     Form4Values& m_form4;
     Form3Values& m_form3;
     const Form2Values& m_form2;
