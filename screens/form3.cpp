@@ -1,30 +1,191 @@
 #include "form3.h"
 
+#include <QColor>
+#include <QFont>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
+#include <limits>
+#include <optional>
 
 #include "captionbutton.h"
+#include "documents.h"
 #include "form4.h"
+#include "numbertext.h"
 #include "screens.h"
 
+namespace {
+
+QFont LabelFont(qreal points, bool bold) {
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+// A label wraps at blanks inside its width, text from the top-left corner. The face that
+// stands in for the design's font can be wider than it, so a label that then needs more lines
+// than its height holds grows downwards rather than cutting its text; the layout leaves room
+// below every label.
+QLabel* MakeLabel(const QString& name, const QString& text, QWidget* parent, const QRect& place,
+                  const std::optional<QFont>& font = std::nullopt) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    if (font) {
+        label->setFont(*font);
+    }
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QRect rect = place;
+    rect.setHeight(qMax(place.height(), label->heightForWidth(place.width())));
+    label->setGeometry(rect);
+    return label;
+}
+
+QLineEdit* MakeField(const QString& name, const QString& text, QLabel* label, QWidget* parent,
+                     const QRect& place) {
+    auto* field = new QLineEdit(parent);
+    field->setObjectName(name);
+    // No length limit: QLineEdit's own default stops at 32767 characters.
+    field->setMaxLength(std::numeric_limits<int>::max());
+    field->setText(text);
+    field->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    field->setGeometry(place);
+    field->setAccessibleName(label->text());
+    label->setBuddy(field);
+    return field;
+}
+
+void SetBackground(QLineEdit* field, const QColor& color) {
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Base, color);
+    field->setPalette(palette);
+}
+
+}  // namespace
+
 Form3::Form3(Screens& screens) : Screen(screens, QStringLiteral("Form3"), true) {
+    Label1 =
+        MakeLabel(QStringLiteral("Label1"), QStringLiteral("IMPOSTARE I VALORI DELLE COSTANTI"),
+                  this, TwipsRect(6720, 360, 6135, 375), LabelFont(13.5, true));
+    QPalette red = Label1->palette();
+    red.setColor(QPalette::WindowText, QColor(255, 0, 0));
+    Label1->setPalette(red);
+
+    Label2 = MakeLabel(QStringLiteral("Label2"), QStringLiteral("Parametro (q)"), this,
+                       TwipsRect(8160, 1320, 1455, 375), LabelFont(12, false));
+    Label3 = MakeLabel(QStringLiteral("Label3"), QStringLiteral("Parametro (m)"), this,
+                       TwipsRect(8160, 2280, 1695, 375), LabelFont(12, false));
+    Label4 = MakeLabel(QStringLiteral("Label4"), QStringLiteral("Distanza dall'origine O"), this,
+                       TwipsRect(7440, 3120, 2655, 375), LabelFont(12, false));
+    Text1 = MakeField(QStringLiteral("Text1"), QStringLiteral("5"), Label2, this,
+                      TwipsRect(10320, 1320, 735, 495));
+    Text2 = MakeField(QStringLiteral("Text2"), QStringLiteral("9"), Label3, this,
+                      TwipsRect(10320, 2160, 735, 495));
+    Text3 = MakeField(QStringLiteral("Text3"), QStringLiteral("0"), Label4, this,
+                      TwipsRect(10320, 3000, 735, 495));
+
+    Frame1 = new QGroupBox(QStringLiteral("Valori PROSPETTICI solo ASSONOMETRICI"), this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setGeometry(TwipsRect(360, 1440, 4455, 2655));
+    // Inside the frame, places count from the frame's own top-left corner.
+    Label8 = MakeLabel(QStringLiteral("Label8"),
+                       QStringLiteral("Angolo (alfa) in gradi- longitudine dell'osservatore "),
+                       Frame1, TwipsRect(480, 600, 2055, 495));
+    Text6 = MakeField(QStringLiteral("Text6"), QStringLiteral("45"), Label8, Frame1,
+                      TwipsRect(3240, 600, 615, 495));
+    Label9 = MakeLabel(QStringLiteral("Label9"),
+                       QStringLiteral("Angolo (beta) in gradi- latitudine dell'osservatore"),
+                       Frame1, TwipsRect(480, 1440, 2055, 495));
+    Text7 = MakeField(QStringLiteral("Text7"), QStringLiteral("45"), Label9, Frame1,
+                      TwipsRect(3240, 1440, 615, 495));
+
     Command1 = new CaptionButton(QStringLiteral("ESCI"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setGeometry(TwipsRect(6120, 4560, 1935, 735));
     Command2 = new CaptionButton(QStringLiteral("         AVANTI           (attendere)"), this);
     Command2->setObjectName(QStringLiteral("Command2"));
     Command2->setGeometry(TwipsRect(8880, 4560, 1935, 735));
+
+    OLE1 = CreateNotePanel(this);
+    OLE1->setObjectName(QStringLiteral("OLE1"));
+    OLE1->setGeometry(TwipsRect(330, 5850, 10815, 2175));
+
+    // q, m, p, "AVANTI", "ESCI", alfa, beta, the note.
+    setTabOrder(Text1, Text2);
+    setTabOrder(Text2, Text3);
+    setTabOrder(Text3, Command2);
+    setTabOrder(Command2, Command1);
+    setTabOrder(Command1, Text6);
+    setTabOrder(Text6, Text7);
+    setTabOrder(Text7, OLE1);
+    Text1->setFocus();
+
     connect(Command1, &QPushButton::clicked, this, &Form3::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Form3::Command2_Click);
 }
 
-void Form3::Form_Activate() {}
+void Form3::Form_Activate() {
+    const QColor white(255, 255, 255);
+    for (QLineEdit* field : {Text1, Text2, Text3, Text6, Text7}) {
+        SetBackground(field, white);
+    }
+}
+
+void Form3::LeggiText(QLineEdit* field, NumberCell& slot, const QString& message) {
+    const QString text = field->text();
+    if (NumberText::IsNumber(text)) {
+        slot = NumberCell::Number(NumberText::ToNumber(text));
+        return;
+    }
+    m_screens.ShowMessage(message);
+    field->setText(QString());
+    SetBackground(field, QColor(255, 0, 0));
+    slot = NumberCell::EmptyText();
+}
+
+void Form3::LeggiText1() {
+    LeggiText(Text1, values.PQ, QStringLiteral("Parametro q non è un numero"));
+}
+
+void Form3::LeggiText2() {
+    LeggiText(Text2, values.PM, QStringLiteral("Parametro m non è un numero"));
+}
+
+void Form3::LeggiText3() {
+    LeggiText(Text3, values.PP, QStringLiteral("Parametro p non è un numero"));
+}
+
+void Form3::LeggiText6() {
+    LeggiText(Text6, values.AA, QStringLiteral("Angolo alfa non è un numero"));
+}
+
+void Form3::LeggiText7() {
+    LeggiText(Text7, values.AB, QStringLiteral("Angolo beta non è un numero"));
+}
 
 void Form3::Command2_Click() {
-    values.PQ = NumberCell::Number(5);
-    values.PM = NumberCell::Number(9);
-    values.PP = NumberCell::Number(0);
-    values.AA = NumberCell::Number(45);
-    values.AB = NumberCell::Number(45);
+    LeggiText1();
+    if (values.PQ.IsEmptyText()) {
+        return;
+    }
+    LeggiText2();
+    if (values.PM.IsEmptyText()) {
+        return;
+    }
+    LeggiText3();
+    if (values.PP.IsEmptyText()) {
+        return;
+    }
+    LeggiText6();
+    if (values.AA.IsEmptyText()) {
+        return;
+    }
+    LeggiText7();
+    if (values.AB.IsEmptyText()) {
+        return;
+    }
     if (values.Miocolor < 0) {
         values.Miocolor = 0;
     }
@@ -34,4 +195,6 @@ void Form3::Command2_Click() {
     m_screens.Show(m_screens.form4());
 }
 
-void Form3::Command1_Click() { m_screens.End(); }
+void Form3::Command1_Click() {
+    m_screens.End();
+}
