@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
 #include <QSize>
+#include <cstdint>
+#include <vector>
 
 #include "drawingsurface.h"
 
@@ -11,8 +14,19 @@
 //
 // Every coordinate is culled and clipped in floating point before anything becomes an integer
 // pixel index, so NaN, infinities and 1e30 never reach an int conversion.
+//
+// Pixel rules, so that dots, segment ends and the edges of the area agree:
+// - A user point maps to the logical point (x * areaWidth / W, y * areaHeight / H), in double.
+//   A user scale that is zero, negative or not finite draws nothing.
+// - Pen width 1: the logical pixel floor(point), the far edge (point == area size) counting as
+//   the last pixel, so (W, H) lands on the bottom-right pixel. It covers the device pixels
+//   [round(L * ratio), round((L + 1) * ratio)) on each axis. Segments of pen width 1 are a
+//   connected run of such logical pixels between the pixels of their two ends.
+// - Pen width p > 1: a round stamp of d = round(p * ratio) device pixels across, laid on the
+//   device grid so that it is symmetric about its centre; segments are the same disc swept along
+//   the segment (round ends), so a segment's ends are exactly the dots of its end points.
 class RasterSurface : public DrawingSurface {
-public:
+  public:
     // logicalSize: the drawing area in logical pixels; background: what clearing paints.
     RasterSurface(QSize logicalSize, qreal devicePixelRatio, Color background);
 
@@ -38,11 +52,31 @@ public:
     qreal devicePixelRatio() const { return m_ratio; }
     Color background() const { return m_background; }
 
-    // Logical and device rectangles touched since the last call; lets a window repaint only that.
+    // The logical rectangle (a union, so possibly larger than what changed) touched since the last
+    // call; lets a window repaint only that.
     QRect TakeDirtyRect();
 
-private:
-    // ... implementation state
+    // Pen widths beyond this many device pixels draw as this wide: larger would only cost memory.
+    static constexpr int kMaxDeviceDiameter = 1 << 14;
+
+  private:
+    // One row of a round stamp: device columns [begin, end) relative to the stamp's left edge.
+    struct StampRow {
+        int begin;
+        int end;
+    };
+
+    bool MapToLogical(float x, float y, double& lx, double& ly) const;
+    int DeviceDiameter() const;
+    const std::vector<StampRow>& Stamp(int diameter);
+    void FillDeviceRect(int x0, int y0, int x1, int y1, std::uint32_t pixel);
+    void FillLogicalPixel(int lx, int ly, std::uint32_t pixel);
+    void StampAt(int left, int top, int diameter, std::uint32_t pixel);
+    void ThinSegment(double x1, double y1, double x2, double y2, std::uint32_t pixel);
+    void ThickSegment(double x1, double y1, double x2, double y2, int diameter,
+                      std::uint32_t pixel);
+    void MarkDirty(int x0, int y0, int x1, int y1);
+
     QImage m_image;
     QSize m_logicalSize;
     qreal m_ratio = 1.0;
@@ -50,5 +84,19 @@ private:
     float m_scaleWidth = 0.0f;
     float m_scaleHeight = 0.0f;
     int m_penWidth = 1;
-    QRect m_dirty;
+
+    // Device pixel bounds of the start of each logical column and row: entry L is
+    // round(L * ratio), entry size() the image's extent. Spares a rounding per pixel.
+    std::vector<int> m_columnStart;
+    std::vector<int> m_rowStart;
+
+    // The stamp of the last diameter used; a figure keeps one pen width for thousands of dots.
+    std::vector<StampRow> m_stamp;
+    int m_stampDiameter = 0;
+
+    // Device pixels touched since TakeDirtyRect, [x0, x1) x [y0, y1); empty when x0 >= x1.
+    int m_dirtyX0 = 0;
+    int m_dirtyY0 = 0;
+    int m_dirtyX1 = 0;
+    int m_dirtyY1 = 0;
 };
