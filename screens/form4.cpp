@@ -1,6 +1,9 @@
 #include "form4.h"
 
+#include <QLocale>
+
 #include "captionbutton.h"
+#include "palette.h"
 #include "form2.h"
 #include "form3.h"
 #include "rotationfigure.h"
@@ -10,6 +13,8 @@
 Form4::Form4(Screens& screens) : Screen(screens, QStringLiteral("Form4"), true) {
     surface = new SurfaceWidget(this, true);
     screens.RegisterSurface(surface);
+    surface->setAccessibleName(QStringLiteral("Disegno"));
+    DescribeSurface();
 
     Command1 = new CaptionButton(QStringLiteral("RIPRENDI"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
@@ -34,15 +39,50 @@ Form4::Form4(Screens& screens) : Screen(screens, QStringLiteral("Form4"), true) 
 void Form4::Form_Activate() {
     RotationFigure figure(values, m_screens.form3().values, m_screens.form2().values,
                           surface->surface(), m_screens);
-    figure.Draw();
+    if (figure.Draw()) {
+        m_figures.append({values.PQ.Value(), values.PM.Value(), values.PP.Value(),
+                          values.AA.Value(), values.AB.Value(), m_screens.form3().values.Miocolor});
+        DescribeSurface();
+    }
     surface->Flush();
 }
+
+QString Form4::FiguresDescription() const {
+    static const char* const kNames[kPaletteSize] = {
+        "nero",         "blu",           "verde",         "ciano",
+        "rosso",        "magenta",       "oliva",         "grigio chiaro",
+        "grigio",       "blu chiaro",    "verde chiaro",  "ciano chiaro",
+        "rosso chiaro", "magenta chiaro", "giallo chiaro", "bianco"};
+    const QLocale locale;
+    QStringList parts;
+    parts << (m_figures.isEmpty() ? QStringLiteral("Superficie di disegno vuota.")
+                                  : QStringLiteral("Superficie di disegno: %1 figure di rotazione.")
+                                        .arg(m_figures.size()));
+    int n = 0;
+    for (const DrawnFigure& f : m_figures) {
+        int index = f.colour % kPaletteSize;
+        if (index < 0) {
+            index += kPaletteSize;
+        }
+        parts << QStringLiteral("Figura %1 in %2: q %3, m %4, p %5, alfa %6, beta %7.")
+                     .arg(++n)
+                     .arg(QString::fromLatin1(kNames[index]))
+                     .arg(locale.toString(f.q, 'g', 15), locale.toString(f.m, 'g', 15),
+                          locale.toString(f.p, 'g', 15), locale.toString(f.alfa, 'g', 15),
+                          locale.toString(f.beta, 'g', 15));
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+void Form4::DescribeSurface() { surface->setAccessibleDescription(FiguresDescription()); }
 
 void Form4::Command1_Click() { m_screens.Show(m_screens.form3()); }
 
 void Form4::Command2_Click() {
     surface->surface().ClearSurface();
     surface->Flush();
+    m_figures.clear();
+    DescribeSurface();
     m_screens.Show(m_screens.form3());
 }
 

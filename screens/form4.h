@@ -20,8 +20,19 @@ public:
 
     Form4Values values;
 
+    // What a screen reader hears for the drawing: the figures on it, in Italian.
+    QString FiguresDescription() const;
+
     SurfaceWidget* surface = nullptr;
     CaptionButton* Command1 = nullptr;
     CaptionButton* Command2 = nullptr;
     CaptionButton* Command3 = nullptr;
+
+private:
+    struct DrawnFigure {
+        double q, m, p, alfa, beta;
+        int colour;
+    };
+    void DescribeSurface();
+    QList<DrawnFigure> m_figures;
 };

@@ -47,14 +47,36 @@ void Screens::Show(Screen& screen) {
     }
     screen.raise();
     screen.activateWindow();
+    Expect(&screen);
     Activate(&screen);
 }
 
-void Screens::OnWindowActivated(Screen* screen) { Activate(screen); }
+void Screens::Expect(Screen* screen) {
+    // Already active: no report will come to end the wait.
+    m_expected = QApplication::activeWindow() == screen ? nullptr : screen;
+    m_expectedSince.start();
+}
+
+void Screens::OnWindowActivated(Screen* screen) {
+    constexpr qint64 kGraceMs = 1500;
+    if (m_expected != nullptr) {
+        if (screen == m_expected) {
+            m_expected = nullptr;
+        } else if (m_expectedSince.elapsed() < kGraceMs) {
+            return;  // a late report of an earlier focus
+        } else {
+            m_expected = nullptr;
+        }
+    }
+    Activate(screen);
+}
 
 void Screens::OnHidden(Screen* screen) {
     if (m_remembered == screen) {
         m_remembered = nullptr;
+    }
+    if (m_expected == screen) {
+        m_expected = nullptr;
     }
 }
 
@@ -81,7 +103,7 @@ void Screens::ShowMessage(const QString& text) {
     for (SurfaceWidget* surface : m_surfaces) {
         surface->Flush();
     }
-    QWidget* parent = m_remembered;
+    Screen* parent = m_remembered;
     QMessageBox box(parent);
     box.setWindowTitle(QStringLiteral("Vortena"));
     box.setTextFormat(Qt::PlainText);
@@ -93,6 +115,7 @@ void Screens::ShowMessage(const QString& text) {
     // Offscreen and bare X leave no window active after the box; give the activation back. The
     // parent is the remembered screen, so this does not run its handler again.
     if (parent != nullptr && !m_ending) {
+        Expect(parent);
         parent->activateWindow();
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QString>
 #include <memory>
 #include <string>
@@ -22,6 +23,13 @@ class SurfaceWidget;
 // remembering that screen (never a message box) and ignoring activations of it tells the cases
 // apart on a window manager, on bare X and offscreen alike. Show() applies the same rule itself,
 // because offscreen and bare X do not always deliver the activation event.
+//
+// A window manager reports focus changes late: right after Show(Form4), or after a quickly
+// dismissed message box, a focus report for the window that had the focus before may still
+// arrive, and taken at its word it would run that screen's handler and then Form4's again (one
+// click, several figures). So once the program itself asks for a screen, activations of other
+// screens are ignored until that screen's own activation arrives, or a short grace period ends
+// (a window manager that never grants the focus must not freeze activation for good).
 class Screens : public MessageSink {
 public:
     Screens();
@@ -60,6 +68,7 @@ public:
 
 private:
     void Activate(Screen* screen);
+    void Expect(Screen* screen);
     template <typename Form>
     Form& Create(std::unique_ptr<Form>& slot);
 
@@ -68,6 +77,8 @@ private:
     std::unique_ptr<Form3> m_form3;
     std::unique_ptr<Form4> m_form4;
     Screen* m_remembered = nullptr;
+    Screen* m_expected = nullptr;
+    QElapsedTimer m_expectedSince;
     bool m_ending = false;
     std::vector<SurfaceWidget*> m_surfaces;
 };
