@@ -1,15 +1,27 @@
 #include "form1.h"
 
 #include "captionbutton.h"
+#include "documents.h"
 #include "form2.h"
 #include "screens.h"
 
 Form1::Form1(Screens& screens) : Screen(screens, QStringLiteral("Form1"), false) {
     resize(TwipsX(11670), TwipsY(8565));
+
     Command1 = new CaptionButton(QStringLiteral("AVANTI"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setGeometry(TwipsRect(4320, 6720, 2895, 855));
     connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
+
+    // The document lies over the top of the button, so it is stacked above it.
+    OLE1 = CreateWelcomePanel(this);
+    OLE1->setObjectName(QStringLiteral("OLE1"));
+    OLE1->setGeometry(TwipsRect(810, 570, 10335, 6255));
+    OLE1->raise();
+
+    setTabOrder(OLE1, Command1);
 }
 
-void Form1::Command1_Click() { m_screens.Show(m_screens.form2()); }
+void Form1::Command1_Click() {
+    m_screens.Show(m_screens.form2());
+}

@@ -7,10 +7,11 @@ class CaptionButton;
 // The welcome screen: the explanatory document and "AVANTI". No activation handler.
 class Form1 : public Screen {
     Q_OBJECT
-public:
+  public:
     explicit Form1(Screens& screens);
 
     void Command1_Click();
 
+    QWidget* OLE1 = nullptr;
     CaptionButton* Command1 = nullptr;
 };
