@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QHideEvent>
+#include <QWindow>
 
 #include "screens.h"
 
@@ -10,6 +11,19 @@ Screen::Screen(Screens& screens, const QString& caption, bool maximised)
     setWindowTitle(caption);
     setObjectName(caption);
     setAccessibleName(caption);
+    // The native window exists from the start, so that its exposure can be watched: a handler
+    // that draws must wait until the window manager has mapped the window at its final size.
+    create();
+    windowHandle()->installEventFilter(this);
+}
+
+bool Screen::IsExposed() const { return windowHandle() != nullptr && windowHandle()->isExposed(); }
+
+bool Screen::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == windowHandle() && event->type() == QEvent::Expose && IsExposed()) {
+        m_screens.OnExposed(this);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 int Screen::TwipsX(int twips) const { return qRound(twips * logicalDpiX() / 1440.0); }

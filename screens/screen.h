@@ -24,8 +24,12 @@ public:
     int TwipsY(int twips) const;
     QRect TwipsRect(int left, int top, int width, int height) const;
 
+    // Whether the window system shows the window now, at its final size.
+    bool IsExposed() const;
+
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
     Screens& m_screens;

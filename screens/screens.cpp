@@ -78,6 +78,9 @@ void Screens::OnHidden(Screen* screen) {
     if (m_expected == screen) {
         m_expected = nullptr;
     }
+    if (m_awaitingExposure == screen) {
+        m_awaitingExposure = nullptr;
+    }
 }
 
 void Screens::Activate(Screen* screen) {
@@ -85,8 +88,26 @@ void Screens::Activate(Screen* screen) {
         return;
     }
     m_remembered = screen;
+    if (!screen->IsExposed()) {
+        m_awaitingExposure = screen;
+        return;
+    }
+    Run(screen);
+}
+
+void Screens::OnExposed(Screen* screen) {
+    if (screen != m_awaitingExposure) {
+        return;
+    }
+    m_awaitingExposure = nullptr;
+    if (screen == m_remembered) {
+        Run(screen);
+    }
+}
+
+void Screens::Run(Screen* screen) {
     QTimer::singleShot(0, screen, [this, screen] {
-        if (!m_ending) {
+        if (!m_ending && screen == m_remembered) {
             screen->Form_Activate();
         }
     });

@@ -44,8 +44,10 @@ public:
     Form4& form4();
 
     // Makes the screen visible if it is not, brings it to the front and makes it active. Modeless:
-    // returns at once; its Form_Activate runs from the event loop, after a pending maximise has
-    // landed, and outside Qt's own activation handling (a modal box inside it would nest there).
+    // returns at once; its Form_Activate runs from the event loop once the window is on screen
+    // (a window manager maximises a new window asynchronously, and the figures are drawn for the
+    // window's final size), and outside Qt's own activation handling (a modal box inside it would
+    // nest there).
     void Show(Screen& screen);
 
     // A modal box captioned "Vortena" with the text, no icon and one OK button. Whatever the
@@ -63,12 +65,14 @@ public:
     // Called by Screen.
     void OnWindowActivated(Screen* screen);
     void OnHidden(Screen* screen);
+    void OnExposed(Screen* screen);
 
     Screen* RememberedScreen() const { return m_remembered; }
 
 private:
     void Activate(Screen* screen);
     void Expect(Screen* screen);
+    void Run(Screen* screen);
     template <typename Form>
     Form& Create(std::unique_ptr<Form>& slot);
 
@@ -78,6 +82,7 @@ private:
     std::unique_ptr<Form4> m_form4;
     Screen* m_remembered = nullptr;
     Screen* m_expected = nullptr;
+    Screen* m_awaitingExposure = nullptr;
     QElapsedTimer m_expectedSince;
     bool m_ending = false;
     std::vector<SurfaceWidget*> m_surfaces;

@@ -38,10 +38,10 @@ int main(int argc, char** argv) {
         std::printf("%02x%02x%02x\n", qRed(c), qGreen(c), qBlue(c));
         return 0;
     }
-    if ((op == "count" || op == "bbox") && argc >= 9) {
+    if ((op == "count" || op == "bbox") && argc >= 8) {
         const QRect r = Clamp(image, argv + 3);
         const QRgb want = 0xFF000000u | static_cast<QRgb>(std::strtoul(argv[7], nullptr, 16));
-        const int tol = argc >= 10 ? std::atoi(argv[8]) : 0;
+        const int tol = argc >= 9 ? std::atoi(argv[8]) : 0;
         long count = 0;
         QRect box;
         for (int y = r.top(); y <= r.bottom(); ++y) {

@@ -7,7 +7,6 @@ set -euo pipefail
 ARTIFACTS=${ARTIFACTS:-$PWD/x11-artifacts/$(basename "$0" .sh)}
 mkdir -p "$ARTIFACTS"
 STEP="start"
-SHOT=0
 XVFB_PID=""
 WM_PID=""
 APP_PID=""
@@ -119,18 +118,22 @@ click_twips() {
 
 key() { xdotool key --clearmodifiers "$@"; }
 
+# shot NAME: a screenshot of the whole screen; prints its path. Numbered through a file, since
+# it is usually called in a command substitution (a subshell).
 shot() {
-    SHOT=$((SHOT + 1))
-    local file
-    file="$ARTIFACTS/$(printf '%02d' "$SHOT")-${1// /_}.png"
+    local n file
+    n=$(( $(cat "$ARTIFACTS/.shots" 2>/dev/null || echo 0) + 1 ))
+    echo "$n" >"$ARTIFACTS/.shots"
+    file="$ARTIFACTS/$(printf '%02d' "$n")-${1// /_}.png"
     sleep "${SHOT_DELAY:-0.3}"
     import -window root "$file"
     echo "$file"
 }
 
 # count FILE X Y W H RRGGBB [TOL]
-count() { "$PIXELPROBE" "$@"; }
-probe() { "$PIXELPROBE" "$@"; }
+count() { "$PIXELPROBE" "$1" count "${@:2}"; }
+bbox() { "$PIXELPROBE" "$1" bbox "${@:2}"; }
+colour() { "$PIXELPROBE" "$1" colour "${@:2}"; }
 
 # The message box, which openbox names after its caption.
 wait_box() { wait_window "Vortena"; }
