@@ -24,5 +24,12 @@ bench:
 	cmake --build $(BUILD)-bench -j $(JOBS)
 	scripts/bench.sh $(BUILD)-bench
 
+deb:
+	scripts/deps.sh deb
+	cmake -S . -B $(BUILD)-deb -DCMAKE_BUILD_TYPE=Release -DVORTENA_TESTS=OFF -DVORTENA_BENCH=OFF
+	cmake --build $(BUILD)-deb -j $(JOBS) --target vortena
+	cd $(BUILD)-deb && cpack -G DEB
+	@ls $(BUILD)-deb/vortena_*.deb
+
 clean:
 	rm -rf $(BUILD) $(BUILD)-*

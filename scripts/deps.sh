@@ -9,7 +9,7 @@ testing=(libgtest-dev libgmock-dev xvfb openbox xdotool imagemagick x11-utils
 case "${1:-run}" in
     run) wanted=("${build[@]}") ;;
     test) wanted=("${build[@]}" "${testing[@]}") ;;
-    bench) wanted=("${build[@]}" libbenchmark-dev) ;;
+    bench) wanted=("${build[@]}" libbenchmark-dev xvfb openbox x11-utils) ;;
     deb) wanted=("${build[@]}" dpkg-dev file) ;;
     fuzz) wanted=("${build[@]}" clang-14 libclang-rt-14-dev) ;;
     *) echo "deps.sh: unknown task '$1'" >&2; exit 2 ;;

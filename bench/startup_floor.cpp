@@ -1,0 +1,61 @@
+// The floor: the least a Qt 6 widget program does to put a window on screen, built with the
+// program's own flags. It reports the same things as the program's start-up benchmark: its first
+// paint, then its peak memory once the window has also been shown maximised, as the drawing
+// window is.
+
+#include <QApplication>
+#include <QPushButton>
+#include <QWidget>
+#include <memory>
+
+#include "startupprobe.h"
+
+namespace sp = startupprobe;
+
+namespace {
+
+// Reports the peak once the window has been painted at its maximised size.
+class MaximisedPaint : public QObject {
+  public:
+    explicit MaximisedPaint(QWidget& window) : m_window(window) { window.installEventFilter(this); }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint && m_window.isMaximized() && !m_done) {
+            m_done = true;
+            QTimer::singleShot(0, this, [] {
+                sp::Report("peak-rss-kb", static_cast<long long>(sp::PeakResidentKb()));
+                sp::ReportResidentParts();
+                QCoreApplication::quit();
+            });
+        }
+        return false;
+    }
+
+  private:
+    QWidget& m_window;
+    bool m_done = false;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    std::unique_ptr<MaximisedPaint> maximised;
+    QWidget window;
+    sp::FirstPaint probe(QStringLiteral("floor"), [&] {
+        sp::Report("first-paint-ns", sp::MonotonicNs());
+        sp::Report("since-start-ms", sp::SinceProcessStartMs());
+        sp::Report("first-paint-rss-kb", static_cast<long long>(sp::PeakResidentKb()));
+        sp::ArmWatchdog(60);
+        maximised = std::make_unique<MaximisedPaint>(window);
+        window.showMaximized();
+    });
+
+    window.setObjectName(QStringLiteral("floor"));
+    window.setWindowTitle(QStringLiteral("floor"));
+    QPushButton button(QStringLiteral("OK"), &window);
+    button.move(20, 20);
+    window.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,82 @@
+#!/bin/bash
+# Runs every benchmark built in BUILD/bench and prints one table, then start-up and memory against
+# the floor, under Xvfb with openbox when they are installed (offscreen otherwise, and says so).
+# Usage: scripts/bench.sh BUILD_DIR [RUNS]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build-bench}
+runs=${2:-15}
+bench="$build/bench"
+[[ -d "$bench" ]] || { echo "bench.sh: no $bench; build with -DVORTENA_BENCH=ON" >&2; exit 1; }
+
+cpu=$(awk -F': ' '/^model name/{print $2; exit}' /proc/cpuinfo)
+echo "Machine: $(nproc) CPUs, ${cpu:-unknown CPU}, $(uname -sr)," \
+    "Qt $(pkg-config --modversion Qt6Core 2>/dev/null || echo '?')," \
+    "build type $(awk -F= '/^CMAKE_BUILD_TYPE:/{print $2}' "$build/CMakeCache.txt")"
+echo
+
+# The Google Benchmark binaries: one row per benchmark; with repetitions, the median of them.
+shopt -s nullglob
+binaries=("$bench"/*_bench)
+[[ ${#binaries[@]} -gt 0 ]] || { echo "bench.sh: no *_bench binaries in $bench" >&2; exit 1; }
+printf '%-18s %-52s %14s %14s\n' "binary" "benchmark" "real time" "cpu time"
+for binary in "${binaries[@]}"; do
+    name=$(basename "$binary")
+    QT_QPA_PLATFORM=offscreen "$binary" --benchmark_format=csv 2>/dev/null |
+        awk -F, -v bin="$name" '
+            /^name,/ { header = 1; next }
+            !header { next }
+            {
+                row = $1; gsub(/"/, "", row)
+                if (row ~ /_(mean|stddev|cv)$/) next
+                sub(/_median$/, " (median)", row)
+                if ($9 == "true") { printf "%-18s %-52s %29s\n", bin, row, "error: " $10; next }
+                printf "%-18s %-52s %11.3f %-2s %11.3f %-2s\n", bin, row, $3, $5, $4, $5
+            }'
+done
+echo
+
+# Start-up and memory need a window system: a private Xvfb with openbox, as a desktop has.
+xvfb_pid=""
+wm_pid=""
+cleanup() {
+    [[ -n "$wm_pid" ]] && kill "$wm_pid" 2>/dev/null || true
+    [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
+    wait 2>/dev/null || true
+}
+trap cleanup EXIT
+platform="offscreen (Xvfb or openbox missing)"
+if command -v Xvfb >/dev/null && command -v openbox >/dev/null && command -v xdpyinfo >/dev/null; then
+    for n in $(seq 150 220); do
+        [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
+        Xvfb ":$n" -screen 0 1920x1080x24 -noreset -nolisten tcp >/dev/null 2>&1 &
+        xvfb_pid=$!
+        for _ in $(seq 100); do
+            DISPLAY=":$n" xdpyinfo >/dev/null 2>&1 && break
+            sleep 0.05
+        done
+        if DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
+            export DISPLAY=":$n"
+            break
+        fi
+        kill "$xvfb_pid" 2>/dev/null || true
+        xvfb_pid=""
+    done
+    if [[ -n "$xvfb_pid" ]]; then
+        openbox --sm-disable >/dev/null 2>&1 &
+        wm_pid=$!
+        for _ in $(seq 100); do
+            xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+            sleep 0.05
+        done
+        platform="xcb on Xvfb $DISPLAY 1920x1080x24 with openbox"
+        unset QT_QPA_PLATFORM
+    fi
+fi
+[[ -n "$xvfb_pid" ]] || export QT_QPA_PLATFORM=offscreen
+# Qt wants a private runtime directory; a scratch one keeps its warning out of the table.
+runtime=$(mktemp -d)
+trap 'cleanup; rm -rf "$runtime"' EXIT
+export XDG_RUNTIME_DIR="$runtime"
+echo "Window system: $platform"
+"$bench/startup_compare" "$bench/startup_floor" "$bench/startup_vortena" "$runs"
