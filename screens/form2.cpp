@@ -1,27 +1,174 @@
 #include "form2.h"
 
+#include <QColor>
+#include <QFont>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPalette>
+#include <QTimer>
+#include <QWindow>
+
+#include "calibrationfigure.h"
 #include "captionbutton.h"
 #include "form3.h"
 #include "numeric.h"
 #include "screens.h"
+#include "stepscrollbar.h"
 #include "surfacewidget.h"
 
 Form2::Form2(Screens& screens) : Screen(screens, QStringLiteral("Form2"), true) {
     surface = new SurfaceWidget(this, false);
+    surface->setAccessibleName(QStringLiteral("Figura di calibrazione"));
     screens.RegisterSurface(surface);
+
+    Label1 = new QLabel(
+        QStringLiteral("Per calibrare l' impostazione corretta della risoluzione dello SCHERMO"),
+        this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    QFont title(QStringLiteral("MS Sans Serif"));
+    title.setPointSizeF(13.5);
+    title.setBold(false);
+    Label1->setFont(title);
+    QPalette red = Label1->palette();
+    red.setColor(QPalette::WindowText, QColor(255, 0, 0));
+    Label1->setPalette(red);
+    Label1->setWordWrap(true);
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label1->setAccessibleName(Label1->text());
+    // The face standing in for the design's font may be wider than it: a title that needs a
+    // second line grows downwards into the free band above the scroll bar instead of being cut.
+    QRect titlePlace = TwipsRect(360, 240, 9135, 495);
+    titlePlace.setHeight(qMax(titlePlace.height(), Label1->heightForWidth(titlePlace.width())));
+    Label1->setGeometry(titlePlace);
+
+    HScroll1 = new StepScrollBar(1, 30, this);
+    HScroll1->setObjectName(QStringLiteral("HScroll1"));
+    HScroll1->setAccessibleName(QStringLiteral("Barra di calibrazione"));
+    HScroll1->setAccessibleDescription(
+        QStringLiteral("Spostare fino a che la figura risulti una circonferenza"));
+    HScroll1->setGeometry(TwipsRect(480, 1080, 5895, 255));
+
+    Command2 = new CaptionButton(
+        QStringLiteral("KLICCARE  sulla barra di scorrimento fino a che la figura  risulti una "
+                       "CIRCONFERENZA"),
+        this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    Command2->setGeometry(TwipsRect(360, 1560, 6255, 735));
+
+    Text1 = new QLineEdit(QStringLiteral("Text1"), this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setAccessibleName(QStringLiteral("Fattore di calibrazione"));
+    Text1->setGeometry(TwipsRect(360, 2880, 735, 375));
+
     Command1 = new CaptionButton(QStringLiteral("OK - continua"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setGeometry(TwipsRect(3120, 2880, 1575, 615));
     Command3 = new CaptionButton(QStringLiteral("ESCI"), this);
     Command3->setObjectName(QStringLiteral("Command3"));
     Command3->setGeometry(TwipsRect(360, 4080, 1695, 615));
+
+    // Scroll bar, factor, "OK - continua", the instructions, "ESCI"; the title takes no focus.
+    setTabOrder(HScroll1, Text1);
+    setTabOrder(Text1, Command1);
+    setTabOrder(Command1, Command2);
+    setTabOrder(Command2, Command3);
+    HScroll1->setFocus();
+
+    connect(HScroll1, &QScrollBar::valueChanged, this, &Form2::HScroll1_Change);
     connect(Command1, &QPushButton::clicked, this, &Form2::Command1_Click);
     connect(Command3, &QPushButton::clicked, this, &Form2::Command3_Click);
+    // Command2 is only the instructions: its click has no handler.
+}
+
+void Form2::resizeEvent(QResizeEvent* event) {
+    Screen::resizeEvent(event);
+    // The drawing area is the whole inside of the window, maximised or not.
+    surface->setGeometry(rect());
+}
+
+void Form2::FitSurface() {
+    // Offscreen the activation runs before the maximised size has reached the widget, although the
+    // window already has it: take the window's size, or the figure would be drawn for the size
+    // the window had before it was maximised.
+    const QWindow* window = windowHandle();
+    const QSize inside = window != nullptr && !window->size().isEmpty() ? window->size() : size();
+    surface->setGeometry(QRect(QPoint(0, 0), inside));
+}
+
+bool Form2::WaitForWindow() {
+    QWindow* window = windowHandle();
+    if (window == nullptr || window->isExposed()) {
+        return false;
+    }
+    // Show() activates at once, before the window system has mapped the window, and a window
+    // manager maximises it on the way: drawing now would fit the size it had before. The
+    // activation runs when the window is first on screen instead.
+    if (!m_waitingForWindow) {
+        m_waitingForWindow = true;
+        window->installEventFilter(this);
+    }
+    return true;
+}
+
+bool Form2::eventFilter(QObject* watched, QEvent* event) {
+    if (m_waitingForWindow && watched == windowHandle() && event->type() == QEvent::Expose &&
+        windowHandle()->isExposed()) {
+        m_waitingForWindow = false;
+        watched->removeEventFilter(this);
+        // After the expose has been handled, and any resize that came with it.
+        QTimer::singleShot(0, this, [this] {
+            if (!m_screens.Ending()) {
+                Form_Activate();
+            }
+        });
+    }
+    return Screen::eventFilter(watched, event);
 }
 
 void Form2::Form_Activate() {
+    if (WaitForWindow()) {
+        return;
+    }
+    FitSurface();
     values.P1 = ComputeP1();
     values.Incr = 0.51;
+    ShowIncr();
+    Draw();
+}
+
+void Form2::HScroll1_Change() {
+    const double next = HScroll1->value() * 0.02 + 0.51;
+    if (values.Incr > next) {
+        surface->surface().ClearSurface();
+    }
+    values.Incr = HScroll1->value() * 0.02 + 0.51;
+    ShowIncr();
+    Draw();
+}
+
+void Form2::ShowIncr() {
+    // The user's locale: a comma under an Italian one. At most 15 digits, so that 0.57 computed
+    // as 3 * 0.02 + 0.51 (one bit off the nearest double) still reads 0.57.
+    Text1->setText(QLocale().toString(values.Incr, 'g', 15));
+}
+
+void Form2::Draw() {
+    DrawingSurface& drawing = surface->surface();
+    CalibrationFigure(values, drawing).COORDINATE();
+    surface->Flush();
+
+    // What a sighted user judges by eye: how much taller than wide the ellipse is on this screen
+    // (a pixel of the area holds area / extent user units on each axis).
+    const QSize area = surface->raster().logicalSize();
+    const double aspect = (area.height() / static_cast<double>(drawing.ScaleHeightUser())) /
+                          (area.width() / static_cast<double>(drawing.ScaleWidthUser()));
+    const QLocale locale;
+    surface->setAccessibleDescription(
+        QStringLiteral("Due assi neri e un'ellisse rossa tracciati con il fattore %1; sullo "
+                       "schermo l'ellisse è alta %2 volte la sua larghezza, e risulta una "
+                       "circonferenza quando questo valore è 1")
+            .arg(locale.toString(values.Incr, 'g', 15), locale.toString(aspect, 'f', 2)));
 }
 
 void Form2::Command1_Click() {
@@ -32,4 +179,6 @@ void Form2::Command1_Click() {
     }
 }
 
-void Form2::Command3_Click() { m_screens.End(); }
+void Form2::Command3_Click() {
+    m_screens.End();
+}

@@ -49,6 +49,10 @@ void SurfaceWidget::resizeEvent(QResizeEvent* event) {
 
 void SurfaceWidget::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    // Restoring from minimised is a spontaneous show, and does reveal the window again.
+    if (!event->spontaneous() && !isActiveWindow()) {
+        m_showing = true;
+    }
     WatchWindow();
     SyncSize();
 }
@@ -68,7 +72,7 @@ bool SurfaceWidget::eventFilter(QObject* watched, QEvent* event) {
         auto* handle = static_cast<QWindow*>(watched);
         // Only an expose of a window that was already on screen means something had covered it;
         // the exposes of showing it reveal nothing that was drawn.
-        const bool reexposed = m_wasExposed && handle->isExposed();
+        const bool reexposed = m_wasExposed && handle->isExposed() && !m_showing;
         m_wasExposed = handle->isExposed();
         if (reexposed) {
             // The only report of which part was uncovered; Qt 6 marks it deprecated in favour of
@@ -88,6 +92,14 @@ bool SurfaceWidget::eventFilter(QObject* watched, QEvent* event) {
         m_wasExposed = false;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool SurfaceWidget::event(QEvent* event) {
+    // The window passes its activation on to its children.
+    if (event->type() == QEvent::WindowActivate) {
+        m_showing = false;
+    }
+    return QWidget::event(event);
 }
 
 void SurfaceWidget::paintEvent(QPaintEvent* event) {

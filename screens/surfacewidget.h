@@ -28,6 +28,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void SyncSize();
@@ -37,4 +38,7 @@ private:
     bool m_retained;
     bool m_watching = false;
     bool m_wasExposed = false;
+    // From showing the window until it first becomes active: a window manager sends more than one
+    // expose while it maps and frames a window, and they reveal nothing that was drawn.
+    bool m_showing = false;
 };
