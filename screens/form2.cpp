@@ -81,12 +81,6 @@ Form2::Form2(Screens& screens) : Screen(screens, QStringLiteral("Form2"), true) 
     // Command2 is only the instructions: its click has no handler.
 }
 
-void Form2::resizeEvent(QResizeEvent* event) {
-    Screen::resizeEvent(event);
-    // The drawing area is the whole inside of the window, maximised or not.
-    surface->setGeometry(rect());
-}
-
 void Form2::FitSurface() {
     // Offscreen the activation runs before the maximised size has reached the widget, although the
     // window already has it: take the window's size, or the figure would be drawn for the size
@@ -96,40 +90,7 @@ void Form2::FitSurface() {
     surface->setGeometry(QRect(QPoint(0, 0), inside));
 }
 
-bool Form2::WaitForWindow() {
-    QWindow* window = windowHandle();
-    if (window == nullptr || window->isExposed()) {
-        return false;
-    }
-    // Show() activates at once, before the window system has mapped the window, and a window
-    // manager maximises it on the way: drawing now would fit the size it had before. The
-    // activation runs when the window is first on screen instead.
-    if (!m_waitingForWindow) {
-        m_waitingForWindow = true;
-        window->installEventFilter(this);
-    }
-    return true;
-}
-
-bool Form2::eventFilter(QObject* watched, QEvent* event) {
-    if (m_waitingForWindow && watched == windowHandle() && event->type() == QEvent::Expose &&
-        windowHandle()->isExposed()) {
-        m_waitingForWindow = false;
-        watched->removeEventFilter(this);
-        // After the expose has been handled, and any resize that came with it.
-        QTimer::singleShot(0, this, [this] {
-            if (!m_screens.Ending()) {
-                Form_Activate();
-            }
-        });
-    }
-    return Screen::eventFilter(watched, event);
-}
-
 void Form2::Form_Activate() {
-    if (WaitForWindow()) {
-        return;
-    }
     FitSurface();
     values.P1 = ComputeP1();
     values.Incr = 0.51;

@@ -35,13 +35,7 @@ public:
     CaptionButton* Command1 = nullptr;
     CaptionButton* Command3 = nullptr;
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
-    // True when the window is not on screen yet: the activation then runs once it is.
-    bool WaitForWindow();
     // The drawing area as the window system has it now.
     void FitSurface();
     // Text1 shows the current Incr.
@@ -49,6 +43,4 @@ private:
     // The figure for the current Incr, over whatever the surface holds, shown at once, and the
     // surface's description of it.
     void Draw();
-
-    bool m_waitingForWindow = false;
 };

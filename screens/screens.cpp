@@ -52,8 +52,10 @@ void Screens::Show(Screen& screen) {
 }
 
 void Screens::Expect(Screen* screen) {
-    // Already active: no report will come to end the wait.
-    m_expected = QApplication::activeWindow() == screen ? nullptr : screen;
+    // Even when Qt already counts the screen as active, reports of focus changes that happened
+    // before may still be on their way (a click on "RIPRENDI" then at once on "AVANTI"); then no
+    // report for this screen ends the wait and only the grace period does.
+    m_expected = screen;
     m_expectedSince.start();
 }
 

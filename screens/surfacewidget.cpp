@@ -23,6 +23,9 @@ SurfaceWidget::SurfaceWidget(QWidget* screen, bool retained)
     m_surface = std::make_unique<RasterSurface>(size, screen->devicePixelRatioF(), ToColor(face));
     setGeometry(QRect(QPoint(0, 0), size));
     lower();
+    // Follow the window's inside: a child widget is not resized with its parent.
+    screen->installEventFilter(this);
+    WatchWindow();
 }
 
 void SurfaceWidget::Flush() {
@@ -61,13 +64,20 @@ void SurfaceWidget::WatchWindow() {
     if (m_watching || m_retained) {
         return;
     }
-    if (QWindow* handle = window()->windowHandle()) {
+    // The screens create their native window up front, so it exists here.
+    if (QWindow* handle = parentWidget()->windowHandle()) {
         handle->installEventFilter(this);
         m_watching = true;
     }
 }
 
 bool SurfaceWidget::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget()) {
+        if (event->type() == QEvent::Resize) {
+            setGeometry(parentWidget()->rect());
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::Expose) {
         auto* handle = static_cast<QWindow*>(watched);
         // Only an expose of a window that was already on screen means something had covered it;

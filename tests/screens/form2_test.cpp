@@ -570,9 +570,11 @@ INSTANTIATE_TEST_SUITE_P(Areas, EllipseAspectTest,
 TEST(Form2WindowTest, AnActivationBeforeTheWindowIsOnScreenWaitsForItsFinalSize) {
     Screens screens;
     Form2& form = screens.form2();
-    form.winId();
-    ASSERT_FALSE(form.windowHandle()->isExposed());
-    form.Form_Activate();
+    ASSERT_FALSE(form.IsExposed());
+    // An activation reported before the window is on screen must not draw for the size the
+    // window has before the window system maximises it.
+    screens.OnWindowActivated(&form);
+    Settle();
     EXPECT_EQ(form.Text1->text(), "Text1");
     EXPECT_EQ(form.values.Incr, 0.0);
     EXPECT_TRUE(PixelsOf(form.surface->raster().image().convertToFormat(QImage::Format_RGB32), kRed)
