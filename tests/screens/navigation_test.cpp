@@ -41,51 +41,40 @@ struct Step {
 
 class NavigationTableTest : public NavigationTest, public testing::WithParamInterface<int> {};
 
+// The ways of reaching each screen that a step starts from.
+void Calibrated(Screens& s) {
+    s.Show(s.form2());
+    Settle();
+    s.form2().values.Incr = 0.55;
+}
+
+void OnForm4(Screens& s) {
+    Calibrated(s);
+    SetDefaultParameters(s.form3().values);
+    s.Show(s.form4());
+}
+
 const std::vector<Step>& NavigationTable() {
     static const std::vector<Step> table = {
         {"Form1_AVANTI_shows_Form2", [](Screens& s) { s.Show(s.form1()); },
          [](Screens& s) { s.form1().Command1->click(); },
          [](Screens& s) -> Screen* { return &s.form2(); }, nullptr},
-        {"Form2_OK_uncalibrated_refuses",
-         [](Screens& s) { s.Show(s.form2()); },
+        {"Form2_OK_uncalibrated_refuses", [](Screens& s) { s.Show(s.form2()); },
          [](Screens& s) { s.form2().Command1->click(); },
          [](Screens& s) -> Screen* { return &s.form2(); }, "Impostare la risoluzione SCHERMO"},
-        {"Form2_OK_calibrated_shows_Form3",
-         [](Screens& s) {
-             s.Show(s.form2());
-             Settle();
-             s.form2().values.Incr = 0.55;
-         },
+        {"Form2_OK_calibrated_shows_Form3", Calibrated,
          [](Screens& s) { s.form2().Command1->click(); },
          [](Screens& s) -> Screen* { return &s.form3(); }, nullptr},
         {"Form3_AVANTI_shows_Form4",
          [](Screens& s) {
-             s.Show(s.form2());
-             Settle();
-             s.form2().values.Incr = 0.55;
+             Calibrated(s);
              s.Show(s.form3());
          },
          [](Screens& s) { s.form3().Command2->click(); },
          [](Screens& s) -> Screen* { return &s.form4(); }, " Figura di base"},
-        {"Form4_RIPRENDI_shows_Form3",
-         [](Screens& s) {
-             s.Show(s.form2());
-             Settle();
-             s.form2().values.Incr = 0.55;
-             SetDefaultParameters(s.form3().values);
-             s.Show(s.form4());
-         },
-         [](Screens& s) { s.form4().Command1->click(); },
+        {"Form4_RIPRENDI_shows_Form3", OnForm4, [](Screens& s) { s.form4().Command1->click(); },
          [](Screens& s) -> Screen* { return &s.form3(); }, " Figura di base"},
-        {"Form4_Cancella_shows_Form3",
-         [](Screens& s) {
-             s.Show(s.form2());
-             Settle();
-             s.form2().values.Incr = 0.55;
-             SetDefaultParameters(s.form3().values);
-             s.Show(s.form4());
-         },
-         [](Screens& s) { s.form4().Command2->click(); },
+        {"Form4_Cancella_shows_Form3", OnForm4, [](Screens& s) { s.form4().Command2->click(); },
          [](Screens& s) -> Screen* { return &s.form3(); }, " Figura di base"},
     };
     return table;
@@ -256,13 +245,7 @@ const std::vector<EndCase>& EndCases() {
          [](Screens& s) -> QPushButton* { return s.form2().Command3; }},
         {"Form3", [](Screens& s) { s.Show(s.form3()); },
          [](Screens& s) -> QPushButton* { return s.form3().Command1; }},
-        {"Form4",
-         [](Screens& s) {
-             SetDefaultParameters(s.form3().values);
-             s.form2().values.Incr = 0.55;
-             s.Show(s.form4());
-         },
-         [](Screens& s) -> QPushButton* { return s.form4().Command3; }},
+        {"Form4", OnForm4, [](Screens& s) -> QPushButton* { return s.form4().Command3; }},
     };
     return cases;
 }
