@@ -15,6 +15,7 @@ step() { STEP="$*"; echo "--- $STEP"; }
 
 fail() {
     echo "FAILED at step '$STEP': $*" >&2
+    describe_state >&2 || true
     shot "failure" || true
     echo "screenshots kept in $ARTIFACTS" >&2
     exit 1
@@ -45,14 +46,17 @@ start_x() {
             kill -0 "$XVFB_PID" 2>/dev/null || break
             sleep 0.05
         done
-        if xdpyinfo >/dev/null 2>&1; then
+        # Another walk may have taken the display a moment before: the lock names its server.
+        if xdpyinfo >/dev/null 2>&1 &&
+            [[ "$(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null)" == "$XVFB_PID" ]]; then
             break
         fi
+        kill "$XVFB_PID" 2>/dev/null || true
         XVFB_PID=""
     done
     [[ -n "$XVFB_PID" ]] || fail "no free display for Xvfb"
     if [[ -n "${XFT_DPI:-}" ]]; then
-        echo "Xft.dpi: $XFT_DPI" | xrdb -merge
+        set_xft_dpi "$XFT_DPI"
     fi
     openbox --sm-disable >"$ARTIFACTS/openbox.log" 2>&1 &
     WM_PID=$!
@@ -144,4 +148,269 @@ wait_gone() {
         sleep 0.05
     done
     fail "window '$1' did not go away"
+}
+
+# set_xft_dpi DPI: the font resolution that Qt reads from the root window's resources (a device
+# pixel ratio of DPI / 96). xrdb is not always installed; the property is all that Qt reads.
+set_xft_dpi() {
+    if command -v xrdb >/dev/null; then
+        echo "Xft.dpi: $1" | xrdb -merge
+    else
+        xprop -root -format RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi:	$1
+"
+    fi
+}
+
+# wait_until SECONDS WHAT COMMAND...: polls the command until it succeeds; fails naming WHAT.
+wait_until() {
+    local limit=$1 what=$2
+    shift 2
+    local deadline=$(($(date +%s%N) + limit * 1000000000))
+    until "$@"; do
+        (($(date +%s%N) < deadline)) || fail "timed out waiting for: $what"
+        sleep 0.05
+    done
+}
+
+# Client area of a window in root coordinates. xdotool's own geometry adds the frame's offset
+# twice under a reparenting window manager, which misses a control as thin as the scroll bar.
+client_origin() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y}'
+}
+client_size() { xwininfo -id "$1" | awk '/^  Width:/{w=$2} /^  Height:/{h=$2} END{print w, h}'; }
+
+# dev PIXELS: logical pixels to device pixels at SCALE.
+dev() { awk -v p="$1" -v s="$SCALE" 'BEGIN{printf "%d", p * s + 0.5}'; }
+# lpx TWIPS: logical pixels, rounded as the program places its controls.
+lpx() { awk -v t="$1" 'BEGIN{printf "%d", t / 15 + 0.5}'; }
+
+# rect_twips WINDOW LEFT TOP WIDTH HEIGHT: a control's place in root device pixels, "X Y W H".
+rect_twips() {
+    local o x0 y0 x1 y1
+    o=$(client_origin "$1")
+    x0=$(dev "$(lpx "$2")")
+    y0=$(dev "$(lpx "$3")")
+    x1=$(dev "$(lpx $(($2 + $4)))")
+    y1=$(dev "$(lpx $(($3 + $5)))")
+    echo "$((${o% *} + x0)) $((${o#* } + y0)) $((x1 - x0)) $((y1 - y0))"
+}
+
+# press_twips WINDOW LEFT TOP WIDTH HEIGHT: a click in the middle of a control.
+press_twips() {
+    local r
+    read -r -a r <<<"$(rect_twips "$@")"
+    xdotool mousemove $((r[0] + r[2] / 2)) $((r[1] + r[3] / 2)) click 1
+}
+
+# press_point WINDOW X Y: a click at a point of the client area given in logical pixels.
+press_point() {
+    local o
+    o=$(client_origin "$1")
+    xdotool mousemove $((${o% *} + $(dev "$2"))) $((${o#* } + $(dev "$3"))) click 1
+}
+
+# snap: a screenshot for polling, overwritten each time; prints its path. BMP, which is twice
+# as quick as PNG to write and to read.
+snap() {
+    import -window root "$ARTIFACTS/snap.bmp"
+    echo "$ARTIFACTS/snap.bmp"
+}
+
+# pixels FILE X Y W H RRGGBB [TOL] / pixel_box ...: pixelprobe's count and bounding box.
+pixels() { "$PIXELPROBE" "$1" count "${@:2}"; }
+pixel_box() { "$PIXELPROBE" "$1" bbox "${@:2}"; }
+
+# wait_drawn X Y W H RRGGBB MIN: waits until at least MIN pixels of the colour show in the
+# rectangle and the count has stopped changing between two screenshots (the figure is complete);
+# prints the count.
+wait_drawn() {
+    local n prev=-1 deadline=$(($(date +%s%N) + 20000000000))
+    while :; do
+        n=$(pixels "$(snap)" "${@:1:5}" | head -1)
+        n=${n:-0}
+        if ((n >= $6 && n == prev)); then
+            echo "$n"
+            return 0
+        fi
+        (($(date +%s%N) < deadline)) || fail "colour $5 in $1 $2 $3 $4: $n pixels, wanted $6 and steady"
+        prev=$n
+        sleep 0.1
+    done
+}
+
+# box_id: the id of the visible message box, or nothing.
+box_id() { xdotool search --onlyvisible --name '^Vortena$' 2>/dev/null | head -1 || true; }
+
+# press_box_ok BOX: a click on the OK button, which stands at the box's bottom right corner.
+press_box_ok() {
+    local o s
+    o=$(client_origin "$1")
+    s=$(client_size "$1")
+    xdotool mousemove $((${o% *} + ${s% *} - $(dev 50))) $((${o#* } + ${s#* } - $(dev 23))) click 1
+}
+
+# no_window_for SECONDS NAME: no visible window of that name shows during that time.
+no_window_for() {
+    local deadline=$(($(date +%s%N) + $1 * 1000000000))
+    while (($(date +%s%N) < deadline)); do
+        [[ -z "$(xdotool search --onlyvisible --name "^$2\$" 2>/dev/null | head -1 || true)" ]] ||
+            fail "window '$2' appeared"
+        sleep 0.05
+    done
+}
+
+# no_box_for SECONDS: no message box shows during that time.
+no_box_for() { no_window_for "$1" Vortena; }
+
+# stacked_above A B: window A lies above window B in the window manager's stacking order.
+stacked_above() {
+    local list a b i=0 pa=-1 pb=-1
+    list=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,//g')
+    a=$(printf '0x%x' "$1")
+    b=$(printf '0x%x' "$2")
+    for w in $list; do
+        [[ $((w)) -eq $((a)) ]] && pa=$i
+        [[ $((w)) -eq $((b)) ]] && pb=$i
+        i=$((i + 1))
+    done
+    ((pa > pb && pb >= 0))
+}
+
+# wait_exit SECONDS: the program ends by itself; its exit status goes to EXIT_STATUS. (Not in
+# a command substitution: only this shell can wait for the program.)
+wait_exit() {
+    local deadline=$(($(date +%s%N) + $1 * 1000000000))
+    while kill -0 "$APP_PID" 2>/dev/null; do
+        (($(date +%s%N) < deadline)) || fail "the program did not end"
+        sleep 0.05
+    done
+    wait "$APP_PID" && EXIT_STATUS=0 || EXIT_STATUS=$?
+    APP_PID=""
+}
+
+# no_program_windows: no window of the program is left, mapped or not.
+no_program_windows() {
+    [[ -z "$(xdotool search --name '^(Form[1-4]|Vortena)$' 2>/dev/null || true)" ]]
+}
+
+# lap: the time since the walk began, after a step.
+WALK_START=$(date +%s%N)
+lap() { echo "    ($((($(date +%s%N) - WALK_START) / 1000000)) ms)"; }
+
+# --- The figures on the drawing window. The walks keep its window id in $form4.
+
+BLUE=000080 GREEN=008000 CYAN=008080 RED=800000 MAGENTA=800080 OLIVE=808000 BLACK=000000
+# The order in which successive figures take their colours.
+FIGURE_COLOURS=("$BLUE" "$GREEN" "$CYAN" "$RED" "$MAGENTA" "$OLIVE")
+# Device pixels: a figure of the preset constants shows about 9000 at ratio 1, its first
+# meridian about 260 (part of it under the pause box), the reference segments about 4000.
+MIN_FIGURE=$(awk -v s="$SCALE" 'BEGIN{printf "%d", 3000 * s * s}')
+MIN_MERIDIAN=$(awk -v s="$SCALE" 'BEGIN{printf "%d", 60 * s * s}')
+MIN_SEGMENTS=$(awk -v s="$SCALE" 'BEGIN{printf "%d", 1500 * s}')
+
+# figure_area: the drawing area of Form4 right of its buttons, "X Y W H".
+figure_area() {
+    local o s left
+    o=$(client_origin "$form4")
+    s=$(client_size "$form4")
+    left=$(dev "$(lpx 4800)")
+    echo "$((${o% *} + left)) ${o#* } $((${s% *} - left)) ${s#* }"
+}
+
+# expect_figures FILE COLOUR...: exactly these figure colours show on Form4, each with at least
+# a whole figure's worth of dots; every other figure colour is absent. Counts go to SEEN.
+declare -A SEEN
+expect_figures() {
+    local file=$1 colour n want c
+    shift
+    for colour in "${FIGURE_COLOURS[@]}"; do
+        # shellcheck disable=SC2046
+        n=$(pixels "$file" $(figure_area) "$colour")
+        SEEN[$colour]=$n
+        want=no
+        for c in "$@"; do [[ $c == "$colour" ]] && want=yes; done
+        if [[ $want == yes ]]; then
+            ((n >= MIN_FIGURE)) || fail "figure colour $colour: $n pixels, want a whole figure"
+        else
+            ((n == 0)) || fail "figure colour $colour should be absent, found $n pixels"
+        fi
+    done
+}
+
+# answer_pause HOW COLOUR: the pause box " Figura di base" is open over Form4 with the thick
+# first meridian in COLOUR and the black reference segments behind it; it is answered by HOW
+# (click on OK, return, space, or at-once: Return within milliseconds, before anything is
+# checked, so that late focus reports get their chance to draw a figure too), and the figure is
+# completed. A second box or a second figure fails.
+answer_pause() {
+    local how=$1 colour=$2 box file n
+    box=$(wait_box)
+    if [[ $how == at-once ]]; then
+        key Return
+    else
+        meridian_shows() {
+            # shellcheck disable=SC2046
+            (($(pixels "$(snap)" $(figure_area) "$colour") >= MIN_MERIDIAN))
+        }
+        wait_until 10 "the first meridian behind the pause box" meridian_shows
+        file=$(SHOT_DELAY=0 shot "pause box $colour")
+        # shellcheck disable=SC2046
+        n=$(pixels "$file" $(figure_area) "$colour")
+        ((n < MIN_FIGURE)) || fail "behind the pause box: $n pixels of $colour, more than a meridian"
+        # shellcheck disable=SC2046
+        n=$(pixels "$file" $(figure_area) "$BLACK")
+        ((n >= MIN_SEGMENTS)) || fail "behind the pause box: $n black pixels, want the segments"
+        sleep "${THINK:-0.3}"
+        case $how in
+            click) press_box_ok "$box" ;;
+            space) key space ;;
+            *) key Return ;;
+        esac
+    fi
+    wait_gone Vortena
+    # shellcheck disable=SC2046
+    wait_drawn $(figure_area) "$colour" "$MIN_FIGURE" >/dev/null
+    no_box_for 1
+}
+
+# --- The calibration ellipse on Form2, whose window id is given.
+
+# ellipse_box WINDOW: bounding box of the red dots on the window's inside, "X Y W H" or "none".
+ellipse_box() {
+    local o s
+    o=$(client_origin "$1")
+    s=$(client_size "$1")
+    # shellcheck disable=SC2086
+    pixel_box "$(snap)" $o $s 800000
+}
+
+# ellipse_height FACTOR HEIGHT: device pixels down the ellipse drawn with that factor on an area
+# HEIGHT pixels tall: its radius is 36367.36 units of a user height of 146367.36 * FACTOR.
+ellipse_height() { awk -v h="$2" -v f="$1" 'BEGIN{printf "%d", 2 * 36367.36 / (146367.36 * f) * h}'; }
+ellipse_width() { awk -v w="$1" 'BEGIN{printf "%d", 2 * 36367.36 / 146367.36 * w}'; }
+
+# wait_ellipse WINDOW FACTOR: waits until the tallest ellipse on Form2 is the one of that factor.
+wait_ellipse() {
+    local want tol box
+    want=$(ellipse_height "$2" "$(client_size "$1" | cut -d' ' -f2)")
+    tol=$(dev 3)
+    ellipse_is() {
+        read -r -a box <<<"$(ellipse_box "$1")"
+        [[ ${#box[@]} -eq 4 ]] && ((box[3] - want <= tol && want - box[3] <= tol))
+    }
+    wait_until 10 "the ellipse of the factor $2, $want pixels tall" ellipse_is "$1"
+}
+
+# describe_state: what a failure report needs besides its screenshot: whether the program still
+# runs, and the windows that X shows with their names.
+describe_state() {
+    if [[ -n "$APP_PID" ]] && ! kill -0 "$APP_PID" 2>/dev/null; then
+        echo "the program is no longer running"
+    fi
+    echo "visible windows on $DISPLAY:"
+    local id
+    for id in $(xdotool search --onlyvisible --name . 2>/dev/null || true); do
+        echo "  $id '$(xdotool getwindowname "$id" 2>/dev/null || true)'"
+    done
+    echo "active: '$(active_name)'"
 }

@@ -1,0 +1,330 @@
+// What a screen reader gets from the four screens, read the way it reads them: through Qt's
+// accessibility interfaces, walking each window's accessible tree. Every control is reachable
+// and named after its caption (a field after its label); the documents and both drawing surfaces
+// say what they show, and the drawing's description follows the figures as they come and go.
+// (Offscreen there is no accessibility bridge, so the change notifications themselves, which Qt
+// sends only to an active one, cannot be watched here.)
+
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QAccessibleValueInterface>
+#include <QApplication>
+#include <QLineEdit>
+#include <QLocale>
+#include <vector>
+
+#include "captionbutton.h"
+#include "form1.h"
+#include "form2.h"
+#include "form3.h"
+#include "form4.h"
+#include "guitest.h"
+#include "screens.h"
+#include "stepscrollbar.h"
+#include "surfacewidget.h"
+
+namespace {
+
+// Every accessible object below the window's, depth first, as a screen reader walks them.
+void Walk(QAccessibleInterface* node, std::vector<QAccessibleInterface*>& into) {
+    for (int i = 0; i < node->childCount(); ++i) {
+        QAccessibleInterface* child = node->child(i);
+        if (child != nullptr) {
+            into.push_back(child);
+            Walk(child, into);
+        }
+    }
+}
+
+std::vector<QAccessibleInterface*> Tree(QWidget* window) {
+    std::vector<QAccessibleInterface*> all;
+    QAccessibleInterface* root = QAccessible::queryAccessibleInterface(window);
+    if (root != nullptr) {
+        Walk(root, all);
+    }
+    return all;
+}
+
+// The interface of this widget as found in its window's tree, or null.
+QAccessibleInterface* InTree(QWidget* window, QWidget* control) {
+    for (QAccessibleInterface* node : Tree(window)) {
+        if (node->object() == control) {
+            return node;
+        }
+    }
+    return nullptr;
+}
+
+// A screen reader collapses runs of blanks; captions keep theirs on screen.
+QString Spoken(const QString& text) {
+    return text.simplified();
+}
+
+class ScreenReaderTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        m_savedLocale = QLocale();
+        QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+        screens.Show(screens.form1());
+        Settle();
+    }
+    void TearDown() override {
+        Settle();
+        QLocale::setDefault(m_savedLocale);
+    }
+
+    Screen* ScreenNamed(const QString& name) {
+        if (name == "Form1")
+            return &screens.form1();
+        if (name == "Form2")
+            return &screens.form2();
+        if (name == "Form3")
+            return &screens.form3();
+        return &screens.form4();
+    }
+
+    // The walk a person takes up to the parameter screen, with a calibrated factor.
+    void ToForm3() {
+        screens.form1().Command1->click();
+        Settle();
+        screens.form2().HScroll1->setValue(2);
+        screens.form2().Command1->click();
+        Settle();
+        ASSERT_EQ(screens.RememberedScreen(), &screens.form3());
+    }
+
+    void Avanti() {
+        screens.form3().Command2->click();
+        Settle();
+    }
+
+    Screens screens;
+    MessageBoxes boxes;
+
+  private:
+    QLocale m_savedLocale;
+};
+
+struct NamedControl {
+    const char* screen;
+    const char* control;  // object name
+    QAccessible::Role role;
+    const char* name;  // what is heard, blanks collapsed
+};
+
+// Captions for the buttons, the labels' own texts, the label's text for each field.
+const NamedControl kNamedControls[] = {
+    {"Form1", "Command1", QAccessible::Button, "AVANTI"},
+    {"Form2", "Label1", QAccessible::StaticText,
+     "Per calibrare l' impostazione corretta della risoluzione dello SCHERMO"},
+    {"Form2", "Command2", QAccessible::Button,
+     "KLICCARE sulla barra di scorrimento fino a che la figura risulti una CIRCONFERENZA"},
+    {"Form2", "Command1", QAccessible::Button, "OK - continua"},
+    {"Form2", "Command3", QAccessible::Button, "ESCI"},
+    {"Form3", "Label1", QAccessible::StaticText, "IMPOSTARE I VALORI DELLE COSTANTI"},
+    {"Form3", "Label2", QAccessible::StaticText, "Parametro (q)"},
+    {"Form3", "Text1", QAccessible::EditableText, "Parametro (q)"},
+    {"Form3", "Label3", QAccessible::StaticText, "Parametro (m)"},
+    {"Form3", "Text2", QAccessible::EditableText, "Parametro (m)"},
+    {"Form3", "Label4", QAccessible::StaticText, "Distanza dall'origine O"},
+    {"Form3", "Text3", QAccessible::EditableText, "Distanza dall'origine O"},
+    {"Form3", "Frame1", QAccessible::Grouping, "Valori PROSPETTICI solo ASSONOMETRICI"},
+    {"Form3", "Label8", QAccessible::StaticText,
+     "Angolo (alfa) in gradi- longitudine dell'osservatore"},
+    {"Form3", "Text6", QAccessible::EditableText,
+     "Angolo (alfa) in gradi- longitudine dell'osservatore"},
+    {"Form3", "Label9", QAccessible::StaticText,
+     "Angolo (beta) in gradi- latitudine dell'osservatore"},
+    {"Form3", "Text7", QAccessible::EditableText,
+     "Angolo (beta) in gradi- latitudine dell'osservatore"},
+    {"Form3", "Command1", QAccessible::Button, "ESCI"},
+    {"Form3", "Command2", QAccessible::Button, "AVANTI (attendere)"},
+    {"Form4", "Command1", QAccessible::Button, "RIPRENDI"},
+    {"Form4", "Command2", QAccessible::Button, "Cancella e riprendi"},
+    {"Form4", "Command3", QAccessible::Button, "ESCI"},
+};
+
+TEST_F(ScreenReaderTest, EveryControlIsInItsWindowsTreeNamedAsOnScreen) {
+    ToForm3();
+    Avanti();
+    for (const NamedControl& row : kNamedControls) {
+        SCOPED_TRACE(testing::Message() << row.screen << "." << row.control);
+        Screen* screen = ScreenNamed(QString::fromLatin1(row.screen));
+        auto* control = screen->findChild<QWidget*>(QString::fromLatin1(row.control));
+        ASSERT_NE(control, nullptr);
+        QAccessibleInterface* node = InTree(screen, control);
+        ASSERT_NE(node, nullptr) << "not reachable from the window";
+        EXPECT_EQ(node->role(), row.role);
+        EXPECT_EQ(Spoken(node->text(QAccessible::Name)), QString::fromUtf8(row.name));
+        EXPECT_FALSE(node->state().invisible);
+    }
+}
+
+// Controls without a caption of their own still tell what they are; nothing that takes the
+// focus or shows text is left silent.
+TEST_F(ScreenReaderTest, NothingInAnyWindowIsNameless) {
+    ToForm3();
+    Avanti();
+    for (Screen* screen :
+         {static_cast<Screen*>(&screens.form1()), static_cast<Screen*>(&screens.form2()),
+          static_cast<Screen*>(&screens.form3()), static_cast<Screen*>(&screens.form4())}) {
+        SCOPED_TRACE(screen->windowTitle().toStdString());
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(screen);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->text(QAccessible::Name), screen->windowTitle());
+        const std::vector<QAccessibleInterface*> tree = Tree(screen);
+        EXPECT_GE(tree.size(), 2u);
+        for (QAccessibleInterface* node : tree) {
+            SCOPED_TRACE(node->object()->objectName().toStdString());
+            EXPECT_FALSE(node->text(QAccessible::Name).trimmed().isEmpty());
+        }
+    }
+}
+
+TEST_F(ScreenReaderTest, FieldsSpeakTheirContentsAndTheBarItsValue) {
+    ToForm3();
+    Form2& form2 = screens.form2();
+    QAccessibleInterface* bar = InTree(&form2, form2.HScroll1);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->role(), QAccessible::ScrollBar);
+    ASSERT_NE(bar->valueInterface(), nullptr);
+    EXPECT_EQ(bar->valueInterface()->currentValue().toInt(), 2);
+    EXPECT_EQ(bar->valueInterface()->minimumValue().toInt(), 1);
+    EXPECT_EQ(bar->valueInterface()->maximumValue().toInt(), 30);
+    QAccessibleInterface* factor = InTree(&form2, form2.Text1);
+    ASSERT_NE(factor, nullptr);
+    EXPECT_EQ(factor->role(), QAccessible::EditableText);
+    EXPECT_EQ(factor->text(QAccessible::Value), "0,55");
+
+    Form3& form3 = screens.form3();
+    const std::pair<QLineEdit*, const char*> fields[] = {{form3.Text1, "5"},
+                                                         {form3.Text2, "9"},
+                                                         {form3.Text3, "0"},
+                                                         {form3.Text6, "45"},
+                                                         {form3.Text7, "45"}};
+    for (const auto& [field, text] : fields) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        QAccessibleInterface* node = InTree(&form3, field);
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node->text(QAccessible::Value), QString::fromLatin1(text));
+    }
+    // A rejected field is heard empty, as it is shown.
+    form3.Text1->setText(QStringLiteral("abc"));
+    Avanti();
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Parametro q non è un numero")});
+    EXPECT_EQ(InTree(&form3, form3.Text1)->text(QAccessible::Value), QString());
+}
+
+struct DocumentCase {
+    const char* screen;
+    std::vector<const char*> passages;  // texts the reader must hear, as written
+};
+
+TEST_F(ScreenReaderTest, TheDocumentsTellTheirText) {
+    ToForm3();
+    const DocumentCase cases[] = {
+        {"Form1",
+         {"ROTAZIONE DI UNA FIGURA POSTA SU UN PIANO",
+          "Sia una iperbole su un piano contenete l’asse z e il cui centro coincide con "
+          "l’origine cartesiano.",
+          "Dove OC è la distanza del centro dell’Iperbole dall’ Origine cartesiano."}},
+        {"Form3",
+         {"I valori PROSPETTICI ASSONOMETRICI sono quelli che danno movimento alla "
+          "figura:sono fissi e normalmente non si variano.",
+          "Essi sono nell’ordine dall’alto: 45-45. Tuttavia possono essere variati.",
+          "5-9-0 e 5-9-5 e oltre.", "La longitudine è la larghezza.  La latitudine è l’ altezza"}},
+    };
+    for (const DocumentCase& c : cases) {
+        SCOPED_TRACE(c.screen);
+        Screen* screen = ScreenNamed(QString::fromLatin1(c.screen));
+        QWidget* panel = screen->findChild<QWidget*>(QStringLiteral("OLE1"));
+        ASSERT_NE(panel, nullptr);
+        QAccessibleInterface* node = InTree(screen, panel);
+        ASSERT_NE(node, nullptr);
+        EXPECT_FALSE(node->text(QAccessible::Name).trimmed().isEmpty());
+        // Name, description and value together: whichever a reader asks for, the text is there.
+        const QString heard = node->text(QAccessible::Name) + '\n' +
+                              node->text(QAccessible::Description) + '\n' +
+                              node->text(QAccessible::Value);
+        for (const char* passage : c.passages) {
+            EXPECT_TRUE(heard.contains(QString::fromUtf8(passage)))
+                << passage << "\nheard: " << heard.toStdString();
+        }
+    }
+    // The formula is told in words, with both angles named.
+    const QString welcome =
+        InTree(&screens.form1(), screens.form1().OLE1)->text(QAccessible::Description);
+    for (const char* word : {"alfa", "epsilon", "coseno", "tangente"}) {
+        EXPECT_TRUE(welcome.contains(QString::fromLatin1(word))) << word;
+    }
+}
+
+TEST_F(ScreenReaderTest, TheCalibrationSurfaceTellsItsFigureAndTheCurrentFactor) {
+    screens.form1().Command1->click();
+    Settle();
+    Form2& form2 = screens.form2();
+    QAccessibleInterface* surface = InTree(&form2, form2.surface);
+    ASSERT_NE(surface, nullptr);
+    EXPECT_FALSE(surface->text(QAccessible::Name).trimmed().isEmpty());
+    const struct {
+        int value;
+        const char* factor;
+    } steps[] = {{0, "0,51"}, {2, "0,55"}, {3, "0,57"}, {1, "0,53"}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.factor);
+        if (step.value > 0) {
+            form2.HScroll1->setValue(step.value);
+        }
+        const QString told = surface->text(QAccessible::Description);
+        EXPECT_TRUE(told.contains(QString::fromLatin1(step.factor))) << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("circonferenza"), Qt::CaseInsensitive))
+            << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("assi"), Qt::CaseInsensitive))
+            << told.toStdString();
+        // The field shows the same factor that is told.
+        EXPECT_EQ(form2.Text1->text(), QString::fromLatin1(step.factor));
+    }
+}
+
+TEST_F(ScreenReaderTest, TheDrawingSurfaceListsItsFigures) {
+    ToForm3();
+    Form3& form3 = screens.form3();
+    Form4& form4 = screens.form4();
+    QAccessibleInterface* surface = QAccessible::queryAccessibleInterface(form4.surface);
+    ASSERT_NE(surface, nullptr);
+    EXPECT_EQ(surface->text(QAccessible::Description), "Superficie di disegno vuota.");
+
+    form3.Text3->setText(QStringLiteral("2,5"));
+    Avanti();
+    ASSERT_EQ(screens.RememberedScreen(), &form4);
+    ASSERT_NE(InTree(&form4, form4.surface), nullptr);
+    const QString one = InTree(&form4, form4.surface)->text(QAccessible::Description);
+    EXPECT_TRUE(one.startsWith("Superficie di disegno: 1 ")) << one.toStdString();
+    EXPECT_TRUE(one.endsWith(" Figura 1 in blu: q 5, m 9, p 2,5, alfa 45, beta 45."))
+        << one.toStdString();
+
+    form4.Command1->click();  // RIPRENDI
+    Settle();
+    form3.Text1->setText(QStringLiteral("3"));
+    form3.Text6->setText(QStringLiteral("-30"));
+    Avanti();
+    const QString two = surface->text(QAccessible::Description);
+    EXPECT_TRUE(two.contains("Figura 1 in blu: q 5, m 9, p 2,5, alfa 45, beta 45."))
+        << two.toStdString();
+    EXPECT_TRUE(two.contains("Figura 2 in verde: q 3, m 9, p 2,5, alfa -30, beta 45."))
+        << two.toStdString();
+
+    form4.Command2->click();  // Cancella e riprendi
+    Settle();
+    EXPECT_EQ(surface->text(QAccessible::Description), "Superficie di disegno vuota.");
+
+    // The colour counter goes on across clearing, and so does the colour that is told.
+    Avanti();
+    const QString again = surface->text(QAccessible::Description);
+    EXPECT_TRUE(again.endsWith(" Figura 1 in ciano: q 3, m 9, p 2,5, alfa -30, beta 45."))
+        << again.toStdString();
+    EXPECT_FALSE(again.contains("Figura 2")) << again.toStdString();
+}
+
+}  // namespace
