@@ -200,6 +200,25 @@ const std::vector<DocumentLine>& DocumentPanel::Lines() const {
     return m_lines;
 }
 
+void DocumentPanel::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The show has only asked the window system to map the window; until it reports the window
+    // exposed there is nothing to paint, and that wait is spent laying out (the fonts load then,
+    // not during the paint). Queued, so that the request to map goes out first.
+    QMetaObject::invokeMethod(
+        this, [this] { Prepare(); }, Qt::QueuedConnection);
+}
+
+void DocumentPanel::Prepare() {
+    for (const DocumentLine& line : Lines()) {
+        for (const DocumentLine::Piece& piece : line.pieces) {
+            if (piece.object != nullptr && piece.object->prepare) {
+                piece.object->prepare(*this, devicePixelRatioF(), piece.objectRect);
+            }
+        }
+    }
+}
+
 void DocumentPanel::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);

@@ -16,6 +16,9 @@ struct DocumentObject {
     int heightTwips = 0;
     double dropPoints = 0;  // how far its bottom lies below the baseline of its line
     std::function<void(QPainter&, const QRectF&)> paint;
+    // Optional: does beforehand what the first paint on a device of this DPI and pixel ratio
+    // would do first (laying out, loading fonts), for a picture that keeps it for its paints.
+    std::function<void(const QPaintDevice&, double devicePixelRatio, const QRectF&)> prepare;
 };
 
 // A stretch of one paragraph: text in one colour, or an inline picture.
@@ -86,8 +89,13 @@ class DocumentPanel : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
+    // Lays out the lines and the pictures for the panel's screen, so that its first paint only
+    // draws.
+    void Prepare();
+
     Document m_document;
     mutable std::vector<DocumentLine> m_lines;
     mutable int m_linesDpiX = 0;

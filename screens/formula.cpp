@@ -1,11 +1,16 @@
 #include "formula.h"
 
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
 #include <numbers>
+#include <optional>
 
 FormulaItem FormulaItem::Italic(const QString& text) {
     FormulaItem item;
@@ -110,7 +115,7 @@ class Typesetter {
         : m_device(device), m_style(style) {
         m_mainEm = style.mainPoints * device.logicalDpiY() / 72.0;
         m_scriptEm = style.scriptPoints * device.logicalDpiY() / 72.0;
-        const QFontMetricsF metrics(MakeFont(FormulaItem::Face::Upright, false), &m_device);
+        const QFontMetricsF metrics(Font(FormulaItem::Face::Upright, false), &m_device);
         // Fraction bars sit on the maths axis, which runs through the middle of a plus sign.
         const QRectF plus = metrics.tightBoundingRect(QStringLiteral("+"));
         m_axis = -plus.center().y();
@@ -135,11 +140,30 @@ class Typesetter {
     }
 
   private:
+    // Each face at each size is made once per layout.
+    const QFont& Font(FormulaItem::Face face, bool script) const {
+        std::optional<QFont>& font = m_fonts[static_cast<int>(face)][script ? 1 : 0];
+        if (!font) {
+            font = MakeFont(face, script);
+        }
+        return *font;
+    }
+
+    // The system may stand an installed family in for a named one that it lacks (fontconfig
+    // gives Liberation Serif for Times New Roman). The toolkit then searches for the stand-in
+    // afresh for every style and script, which costs more than loading the face itself, so once
+    // one face of a family is loaded the others ask for the family it came from.
     QFont MakeFont(FormulaItem::Face face, bool script) const {
-        QFont font(face == FormulaItem::Face::Greek ? m_style.greekFamily : m_style.serifFamily);
+        const QString& wanted =
+            face == FormulaItem::Face::Greek ? m_style.greekFamily : m_style.serifFamily;
+        const auto installed = m_installedFamilies.find(wanted);
+        QFont font(installed != m_installedFamilies.end() ? installed->second : wanted);
         font.setStyleHint(QFont::Serif);
         font.setPointSizeF(script ? m_style.scriptPoints : m_style.mainPoints);
         font.setItalic(face != FormulaItem::Face::Upright);
+        if (installed == m_installedFamilies.end()) {
+            m_installedFamilies.emplace(wanted, QFontInfo(QFont(font, &m_device)).family());
+        }
         return font;
     }
 
@@ -164,7 +188,7 @@ class Typesetter {
     }
 
     Box Text(const FormulaItem& item, bool script) const {
-        return Text(MakeFont(item.face, script), item.text);
+        return Text(Font(item.face, script), item.text);
     }
 
     Box Text(const QFont& font, const QString& text) const {
@@ -208,6 +232,74 @@ class Typesetter {
     double m_mainEm = 0;
     double m_scriptEm = 0;
     double m_axis = 0;
+    mutable std::optional<QFont> m_fonts[3][2];  // by face, then main size and script size
+    mutable std::map<QString, QString> m_installedFamilies;
+};
+
+// A path of cubic pieces (a straight piece is one too) that finds the point a fraction of the
+// way along it just as QPainterPath::pointAtPercent does: the piece by the pieces' lengths, and
+// within the piece the fraction taken linearly as the curve's parameter. QPainterPath measures
+// the whole path again on every call; here each piece is measured once, as it measures it.
+class PiecePath {
+  public:
+    explicit PiecePath(QPointF start) : m_end(start) {}
+
+    void CubicTo(QPointF c1, QPointF c2, QPointF end) {
+        QPainterPath piece(m_end);
+        piece.cubicTo(c1, c2, end);
+        Add({m_end, c1, c2, end}, piece.length());
+    }
+
+    void LineTo(QPointF end) {
+        const QPointF delta = end - m_end;
+        Add({m_end, m_end + delta / 3, m_end + 2 * delta / 3, end}, QLineF(m_end, end).length());
+    }
+
+    QPointF PointAtPercent(double t) const {
+        double start = 0;
+        double end = 0;
+        for (size_t i = 0; i < m_pieces.size(); ++i) {
+            const Piece& piece = m_pieces[i];
+            end += piece.length;
+            if (i + 1 == m_pieces.size() || end / m_length >= t) {
+                const double u = std::clamp((m_length * t - start) / piece.length, 0.0, 1.0);
+                return PointAt(piece.points, u);
+            }
+            start = end;
+        }
+        return m_end;
+    }
+
+  private:
+    struct Piece {
+        std::array<QPointF, 4> points;
+        double length;
+    };
+
+    void Add(const std::array<QPointF, 4>& points, double length) {
+        m_pieces.push_back({points, length});
+        m_length += length;
+        m_end = points[3];
+    }
+
+    // De Casteljau's construction, in the order of operations QPainterPath uses.
+    static QPointF PointAt(const std::array<QPointF, 4>& p, double t) {
+        const double m = 1 - t;
+        const auto along = [m, t](double p1, double p2, double p3, double p4) {
+            double a = p1 * m + p2 * t;
+            double b = p2 * m + p3 * t;
+            const double c = p3 * m + p4 * t;
+            a = a * m + b * t;
+            b = b * m + c * t;
+            return a * m + b * t;
+        };
+        return QPointF(along(p[0].x(), p[1].x(), p[2].x(), p[3].x()),
+                       along(p[0].y(), p[1].y(), p[2].y(), p[3].y()));
+    }
+
+    QPointF m_end;
+    std::vector<Piece> m_pieces;
+    double m_length = 0;
 };
 
 // A left curly brace from top to bottom, its stem at mid-width and its point at the left, as a
@@ -218,19 +310,19 @@ QPolygonF Brace(const QRectF& area, double stem, double tip) {
     const double mid = w / 2;
     const double r = std::min(w * 0.8, h * 0.08);  // how far down the curls reach
 
-    QPainterPath half(QPointF(w, 0));
-    half.cubicTo(QPointF(mid + 0.45 * (w - mid), 0), QPointF(mid, 0.45 * r), QPointF(mid, r));
-    half.lineTo(QPointF(mid, h / 2 - r));
-    half.cubicTo(QPointF(mid, h / 2 - 0.45 * r), QPointF(0.45 * mid, h / 2), QPointF(0, h / 2));
+    PiecePath half(QPointF(w, 0));
+    half.CubicTo(QPointF(mid + 0.45 * (w - mid), 0), QPointF(mid, 0.45 * r), QPointF(mid, r));
+    half.LineTo(QPointF(mid, h / 2 - r));
+    half.CubicTo(QPointF(mid, h / 2 - 0.45 * r), QPointF(0.45 * mid, h / 2), QPointF(0, h / 2));
 
     constexpr int kSteps = 64;
     std::vector<QPointF> outer;
     std::vector<QPointF> inner;
     for (int i = 0; i <= kSteps; ++i) {
         const double s = static_cast<double>(i) / kSteps;
-        const QPointF p = half.pointAtPercent(s);
-        const QPointF before = half.pointAtPercent(std::max(0.0, s - 0.01));
-        const QPointF after = half.pointAtPercent(std::min(1.0, s + 0.01));
+        const QPointF p = half.PointAtPercent(s);
+        const QPointF before = half.PointAtPercent(std::max(0.0, s - 0.01));
+        const QPointF after = half.PointAtPercent(std::min(1.0, s + 0.01));
         QPointF tangent = after - before;
         const double length = std::hypot(tangent.x(), tangent.y());
         tangent /= length > 0 ? length : 1;
@@ -314,9 +406,20 @@ FormulaLayout Formula::Layout(const QPaintDevice& device, double devicePixelRati
     return layout;
 }
 
+const FormulaLayout& Formula::CachedLayout(const QPaintDevice& device, double devicePixelRatio,
+                                           const QRectF& box) const {
+    if (!m_cache || m_cache->dpiX != device.logicalDpiX() ||
+        m_cache->dpiY != device.logicalDpiY() || m_cache->devicePixelRatio != devicePixelRatio ||
+        m_cache->box != box) {
+        m_cache = Cache{device.logicalDpiX(), device.logicalDpiY(), devicePixelRatio, box,
+                        Layout(device, devicePixelRatio, box)};
+    }
+    return m_cache->layout;
+}
+
 void Formula::Paint(QPainter& painter, const QRectF& box) const {
-    const FormulaLayout layout =
-        Layout(*painter.device(), painter.device()->devicePixelRatioF(), box);
+    const FormulaLayout& layout =
+        CachedLayout(*painter.device(), painter.device()->devicePixelRatioF(), box);
     const QColor ink = painter.pen().color();
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);

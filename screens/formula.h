@@ -5,6 +5,7 @@
 #include <QPolygonF>
 #include <QRectF>
 #include <QString>
+#include <optional>
 #include <vector>
 
 class QPaintDevice;
@@ -73,12 +74,25 @@ class Formula {
     // Sizes follow the device's logical DPI; bars are snapped to its device pixels.
     FormulaLayout Layout(const QPaintDevice& device, double devicePixelRatio,
                          const QRectF& box) const;
+    // The same, kept for the paints that follow as long as the device's DPI, its pixel ratio and
+    // the box stay as they were: the formula never changes, so neither does its layout.
+    const FormulaLayout& CachedLayout(const QPaintDevice& device, double devicePixelRatio,
+                                      const QRectF& box) const;
     void Paint(QPainter& painter, const QRectF& box) const;
 
     const FormulaStyle& Style() const { return m_style; }
 
   private:
+    struct Cache {
+        int dpiX = 0;
+        int dpiY = 0;
+        double devicePixelRatio = 0;
+        QRectF box;
+        FormulaLayout layout;
+    };
+
     std::vector<FormulaRow> m_rows;
     FormulaStyle m_style;
     bool m_brace;
+    mutable std::optional<Cache> m_cache;
 };
