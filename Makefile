@@ -31,5 +31,10 @@ deb:
 	cd $(BUILD)-deb && cpack -G DEB
 	@ls $(BUILD)-deb/vortena_*.deb
 
+# The long fuzzing run (FUZZ_SECONDS, 1800 by default); `make test` runs a one-minute one.
+fuzz:
+	scripts/deps.sh fuzz
+	BUILD=$(BUILD) JOBS=$(JOBS) scripts/fuzz.sh long
+
 clean:
 	rm -rf $(BUILD) $(BUILD)-*
