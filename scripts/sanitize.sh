@@ -23,6 +23,11 @@ export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:detect_stack_use_after_retur
 export LSAN_OPTIONS="suppressions=$PWD/tests/leaks/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:log_path=$reports/ubsan"
 
+# The instrumented program paints two to three times slower; a real-X walk that screenshots a
+# window the moment it is shown (walk_scaled.sh sets no delay of its own) waits the walks' usual
+# 0.3 s first.
+export SHOT_DELAY=${SHOT_DELAY:-0.3}
+
 status=0
 ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 900 || status=$?
 
