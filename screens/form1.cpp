@@ -19,7 +19,9 @@ Form1::Form1(Screens& screens) : Screen(screens, QStringLiteral("Form1"), false)
     OLE1->setGeometry(TwipsRect(810, 570, 10335, 6255));
     OLE1->raise();
 
+    // Tab goes document, then "AVANTI"; the focus starts on the document, first in that order.
     setTabOrder(OLE1, Command1);
+    OLE1->setFocus();
 }
 
 void Form1::Command1_Click() {

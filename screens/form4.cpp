@@ -55,9 +55,13 @@ QString Form4::FiguresDescription() const {
         "rosso chiaro", "magenta chiaro", "giallo chiaro", "bianco"};
     const QLocale locale;
     QStringList parts;
-    parts << (m_figures.isEmpty() ? QStringLiteral("Superficie di disegno vuota.")
-                                  : QStringLiteral("Superficie di disegno: %1 figure di rotazione.")
-                                        .arg(m_figures.size()));
+    if (m_figures.isEmpty()) {
+        parts << QStringLiteral("Superficie di disegno vuota.");
+    } else if (m_figures.size() == 1) {
+        parts << QStringLiteral("Superficie di disegno: 1 figura di rotazione.");
+    } else {
+        parts << QStringLiteral("Superficie di disegno: %1 figure di rotazione.").arg(m_figures.size());
+    }
     int n = 0;
     for (const DrawnFigure& f : m_figures) {
         int index = f.colour % kPaletteSize;

@@ -185,6 +185,9 @@ TEST_F(Form4Test, EnterOnTheFocusedEsciEndsTheProgram) {
 
 TEST_F(Form4Test, ScreenReadersHearTheFiguresOnTheSurface) {
     DrawFigure();
+    EXPECT_TRUE(screens.form4().FiguresDescription().startsWith(
+        "Superficie di disegno: 1 figura di rotazione. Figura 1 in blu"))
+        << screens.form4().FiguresDescription().toStdString();
     SetParameters(3, 9, 2.5, 30, 60);
     QApplication::setActiveWindow(&screens.form3());
     Settle();

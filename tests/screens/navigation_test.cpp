@@ -115,6 +115,8 @@ TEST_F(NavigationTest, StartShowsOnlyTheWelcomeWindowNormal) {
     EXPECT_TRUE(screens.form1().isVisible());
     EXPECT_FALSE(screens.form1().isMaximized());
     EXPECT_EQ(screens.form1().windowTitle(), "Form1");
+    // First in the tab order, so Return at start does not press "AVANTI".
+    EXPECT_EQ(QApplication::focusWidget(), screens.form1().OLE1);
 }
 
 TEST_F(NavigationTest, LaterScreensOpenMaximisedWithTheirCaptions) {

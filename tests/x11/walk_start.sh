@@ -13,13 +13,13 @@ is_maximised "$form1" && fail "Form1 opened maximised"
 [[ $(xdotool search --onlyvisible --name '^Form[0-9]$' | wc -l) -eq 1 ]] || fail "more than one window at start"
 
 step "AVANTI"
-click_twips "$form1" 4320 6720 2895 855
+press_twips "$form1" 4320 6720 2895 855
 form2=$(wait_window Form2)
 wait_active Form2
 is_maximised "$form2" || fail "Form2 is not maximised"
 
 step "ESCI"
-click_twips "$form2" 360 4080 1695 615
+press_twips "$form2" 360 4080 1695 615
 wait "$APP_PID" && status=0 || status=$?
 APP_PID=""
 [[ $status -eq 0 ]] || fail "exit status $status"

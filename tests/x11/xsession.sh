@@ -102,24 +102,6 @@ is_maximised() {
         xprop -id "$1" _NET_WM_STATE | grep -q '_NET_WM_STATE_MAXIMIZED_HORZ'
 }
 
-# Client-area origin of a window, in root coordinates: "X Y".
-origin() {
-    xdotool getwindowgeometry --shell "$1" | awk -F= '/^X=/{x=$2} /^Y=/{y=$2} END{print x, y}'
-}
-
-# Device pixels per twip: 96 dpi logical times the scale factor.
-: "${SCALE:=1}"
-twips() { awk -v t="$1" -v s="$SCALE" 'BEGIN{printf "%d", t * 96 / 1440 * s}'; }
-
-# click_twips WINDOW LEFT TOP WIDTH HEIGHT: a click in the middle of a control.
-click_twips() {
-    local o x y
-    o=$(origin "$1")
-    x=$(( ${o% *} + $(twips $(( $2 + $4 / 2 ))) ))
-    y=$(( ${o#* } + $(twips $(( $3 + $5 / 2 ))) ))
-    xdotool mousemove "$x" "$y" click 1
-}
-
 key() { xdotool key --clearmodifiers "$@"; }
 
 # shot NAME: a screenshot of the whole screen; prints its path. Numbered through a file, since
@@ -134,9 +116,6 @@ shot() {
     echo "$file"
 }
 
-# count FILE X Y W H RRGGBB [TOL]
-count() { "$PIXELPROBE" "$1" count "${@:2}"; }
-bbox() { "$PIXELPROBE" "$1" bbox "${@:2}"; }
 colour() { "$PIXELPROBE" "$1" colour "${@:2}"; }
 
 # The message box, which openbox names after its caption.
@@ -179,6 +158,8 @@ client_origin() {
 }
 client_size() { xwininfo -id "$1" | awk '/^  Width:/{w=$2} /^  Height:/{h=$2} END{print w, h}'; }
 
+# Device pixels per logical pixel of the run (QT_SCALE_FACTOR, or Xft.dpi / 96).
+: "${SCALE:=1}"
 # dev PIXELS: logical pixels to device pixels at SCALE.
 dev() { awk -v p="$1" -v s="$SCALE" 'BEGIN{printf "%d", p * s + 0.5}'; }
 # lpx TWIPS: logical pixels, rounded as the program places its controls.
