@@ -8,3 +8,6 @@ jobs=${JOBS:-$(nproc)}
 cmake -S . -B "$build" -DVORTENA_TESTS=ON
 cmake --build "$build" -j "$jobs"
 ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600
+scripts/sanitize.sh
+scripts/fuzz.sh short
+scripts/leaks.sh
