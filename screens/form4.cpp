@@ -39,7 +39,10 @@ Form4::Form4(Screens& screens) : Screen(screens, QStringLiteral("Form4"), true) 
 void Form4::Form_Activate() {
     RotationFigure figure(values, m_screens.form3().values, m_screens.form2().values,
                           surface->surface(), m_screens);
-    if (figure.Draw()) {
+    m_drawing = true;
+    const bool drawn = figure.Draw();
+    m_drawing = false;
+    if (drawn) {
         m_figures.append({values.PQ.Value(), values.PM.Value(), values.PP.Value(),
                           values.AA.Value(), values.AB.Value(), m_screens.form3().values.Miocolor});
         DescribeSurface();
@@ -80,9 +83,17 @@ QString Form4::FiguresDescription() const {
 
 void Form4::DescribeSurface() { surface->setAccessibleDescription(FiguresDescription()); }
 
-void Form4::Command1_Click() { m_screens.Show(m_screens.form3()); }
+void Form4::Command1_Click() {
+    if (m_drawing) {
+        return;
+    }
+    m_screens.Show(m_screens.form3());
+}
 
 void Form4::Command2_Click() {
+    if (m_drawing) {
+        return;
+    }
     surface->surface().ClearSurface();
     surface->Flush();
     m_figures.clear();
@@ -90,4 +101,9 @@ void Form4::Command2_Click() {
     m_screens.Show(m_screens.form3());
 }
 
-void Form4::Command3_Click() { m_screens.End(); }
+void Form4::Command3_Click() {
+    if (m_drawing) {
+        return;
+    }
+    m_screens.End();
+}

@@ -35,4 +35,6 @@ private:
     };
     void DescribeSurface();
     QList<DrawnFigure> m_figures;
+    // A click that reaches the buttons while the pause box closes must wait for the figure.
+    bool m_drawing = false;
 };

@@ -175,6 +175,20 @@ TEST_F(Form4Test, AParameterLeftEmptyDrawsNothingAndKeepsTheCounter) {
     EXPECT_EQ(boxes.seen.size(), 1u);
 }
 
+TEST_F(Form4Test, ButtonsDoNothingWhileTheFigureIsBeingDrawn) {
+    // Clicked with the pause box open, as if the click were handled while the box closes.
+    boxes.onShown = [this](QMessageBox&) {
+        screens.form4().Command1->click();
+        screens.form4().Command2->click();
+        screens.form4().Command3->click();
+    };
+    DrawFigure();
+    EXPECT_FALSE(screens.Ending());
+    EXPECT_EQ(screens.RememberedScreen(), &screens.form4());
+    EXPECT_GT(CountColour(Image(), Palette(1)), 500);
+    EXPECT_EQ(screens.form3().values.Miocolor, 1);
+}
+
 TEST_F(Form4Test, EnterOnTheFocusedEsciEndsTheProgram) {
     DrawFigure();
     ASSERT_EQ(QApplication::focusWidget(), screens.form4().Command3);
