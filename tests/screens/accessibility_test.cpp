@@ -74,15 +74,7 @@ class ScreenReaderTest : public testing::Test {
         QLocale::setDefault(m_savedLocale);
     }
 
-    Screen* ScreenNamed(const QString& name) {
-        if (name == "Form1")
-            return &screens.form1();
-        if (name == "Form2")
-            return &screens.form2();
-        if (name == "Form3")
-            return &screens.form3();
-        return &screens.form4();
-    }
+    Screen* ScreenNamed(const QString& name) { return ::ScreenNamed(screens, name); }
 
     // The walk a person takes up to the parameter screen, with a calibrated factor.
     void ToForm3() {

@@ -47,19 +47,6 @@ void PrintTo(const BadRow& row, std::ostream* os) {
     *os << row.name;
 }
 
-bool IsShown(const QString& caption) {
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->objectName() == caption && window->isVisible()) {
-            return true;
-        }
-    }
-    return false;
-}
-
-QColor Background(const QLineEdit* field) {
-    return field->palette().color(QPalette::Base);
-}
-
 class BadInputs : public testing::TestWithParam<BadRow> {
   protected:
     void SetUp() override {

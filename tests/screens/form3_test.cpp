@@ -36,19 +36,6 @@ QLocale MakeLocale(Loc loc) {
     return loc == Loc::Italian ? QLocale(QLocale::Italian, QLocale::Italy) : QLocale::c();
 }
 
-bool IsShown(const QString& caption) {
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->objectName() == caption && window->isVisible()) {
-            return true;
-        }
-    }
-    return false;
-}
-
-QColor Background(const QLineEdit* field) {
-    return field->palette().color(QPalette::Base);
-}
-
 void PressKey(QWidget* target, int key, const QString& text = QString()) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
     QCoreApplication::sendEvent(target, &press);

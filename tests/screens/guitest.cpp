@@ -3,6 +3,13 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QLineEdit>
+
+#include "form1.h"
+#include "form2.h"
+#include "form3.h"
+#include "form4.h"
+#include "screens.h"
 
 MessageBoxes::MessageBoxes() {
     m_timer.setInterval(5);
@@ -42,4 +49,28 @@ void Settle(int rounds) {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
+}
+
+bool IsShown(const QString& caption) {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == caption && window->isVisible()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+QColor Background(const QLineEdit* field) { return field->palette().color(QPalette::Base); }
+
+Screen* ScreenNamed(Screens& screens, const QString& caption) {
+    if (caption == "Form1") {
+        return &screens.form1();
+    }
+    if (caption == "Form2") {
+        return &screens.form2();
+    }
+    if (caption == "Form3") {
+        return &screens.form3();
+    }
+    return &screens.form4();
 }

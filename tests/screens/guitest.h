@@ -38,3 +38,14 @@ private:
 
 // Runs the event loop until nothing is left to do (deferred activations, repaints).
 void Settle(int rounds = 5);
+
+class QLineEdit;
+class Screen;
+class Screens;
+
+// Whether the top-level window with that caption is visible.
+bool IsShown(const QString& caption);
+// A text box's background, as the program set it.
+QColor Background(const QLineEdit* field);
+// The screen with that caption ("Form1" to "Form4").
+Screen* ScreenNamed(Screens& screens, const QString& caption);

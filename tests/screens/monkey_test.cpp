@@ -80,10 +80,6 @@ std::FILE* Trace() {
     return file;
 }
 
-QColor Background(const QLineEdit* field) {
-    return field->palette().color(QPalette::Base);
-}
-
 template <typename Form>
 Form* Existing() {
     for (QWidget* w : QApplication::topLevelWidgets()) {

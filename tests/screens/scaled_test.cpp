@@ -84,15 +84,7 @@ class ScaledTest : public testing::Test {
         ASSERT_EQ(screens.RememberedScreen(), &screens.form4());
     }
 
-    Screen* ScreenNamed(const QString& name) {
-        if (name == "Form1")
-            return &screens.form1();
-        if (name == "Form2")
-            return &screens.form2();
-        if (name == "Form3")
-            return &screens.form3();
-        return &screens.form4();
-    }
+    Screen* ScreenNamed(const QString& name) { return ::ScreenNamed(screens, name); }
 
     Screens screens;
     MessageBoxes boxes;

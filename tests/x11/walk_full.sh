@@ -34,11 +34,7 @@ riprendi() {
 start_x "${SCREEN_SIZE:-1920x1080}"
 start_app
 
-step "welcome window"
-form1=$(wait_window Form1)
-wait_active Form1
-is_maximised "$form1" && fail "Form1 opened maximised"
-[[ $(xdotool search --onlyvisible --name '^Form[0-9]$' | wc -l) -eq 1 ]] || fail "more than one window at start"
+expect_welcome_alone
 lap
 
 step "AVANTI on the welcome window"
@@ -142,11 +138,7 @@ key Return
 wait_gone Vortena
 wait_active Form3
 file=$(shot "bad q")
-read -r -a field <<<"$(rect_twips "$form3" 10320 1320 735 495)"
-inset=$(dev 4)
-inner=("$((field[0] + inset))" "$((field[1] + inset))" "$((field[2] - 2 * inset))" "$((field[3] - 2 * inset))")
-n=$(pixels "$file" "${inner[@]}" ff0000)
-((n == inner[2] * inner[3])) || fail "q field: $n of $((inner[2] * inner[3])) pixels red (empty and red wanted)"
+expect_red_empty_field "$file" "$form3" 10320 1320 735 495
 no_box_for 1
 [[ "$(active_name)" == Form3 ]] || fail "the drawing window came forward"
 stacked_above "$form3" "$form4" || fail "Form4 was raised over Form3"
@@ -181,9 +173,6 @@ lap
 
 step "ESCI ends the program"
 wait_active Form4
-press_twips "$form4" 960 1800 1695 615
-wait_exit 10
-[[ $EXIT_STATUS -eq 0 ]] || fail "exit status $EXIT_STATUS"
-wait_until 5 "every window gone" no_program_windows
+expect_esci_ends "$form4" 960 1800 1695 615
 lap
 echo "walk_full passed"

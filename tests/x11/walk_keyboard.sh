@@ -121,11 +121,7 @@ key Return
 wait_gone Vortena
 wait_active Form3
 file=$(shot "bad q")
-read -r -a field <<<"$(rect_twips "$form3" 10320 1320 735 495)"
-inset=$(dev 4)
-inner=("$((field[0] + inset))" "$((field[1] + inset))" "$((field[2] - 2 * inset))" "$((field[3] - 2 * inset))")
-n=$(pixels "$file" "${inner[@]}" ff0000)
-((n == inner[2] * inner[3])) || fail "q field: $n of $((inner[2] * inner[3])) pixels red (empty and red wanted)"
+expect_red_empty_field "$file" "$form3" 10320 1320 735 495
 no_box_for 1
 stacked_above "$form3" "$form4" || fail "Form4 was raised over Form3"
 lap

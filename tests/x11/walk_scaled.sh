@@ -123,9 +123,6 @@ lap
 
 step "ESCI, at its scaled place"
 wait_active Form4
-press_twips "$form4" 960 1800 1695 615
-wait_exit 10
-[[ $EXIT_STATUS -eq 0 ]] || fail "exit status $EXIT_STATUS"
-wait_until 5 "every window gone" no_program_windows
+expect_esci_ends "$form4" 960 1800 1695 615
 lap
 echo "walk_scaled passed at $SCALE"

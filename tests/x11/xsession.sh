@@ -395,3 +395,35 @@ describe_state() {
     done
     echo "active: '$(active_name)'"
 }
+
+# The first thing every walk checks: the welcome window, alone, normal. Sets form1.
+expect_welcome_alone() {
+    step "welcome window"
+    form1=$(wait_window Form1)
+    wait_active Form1
+    is_maximised "$form1" && fail "Form1 opened maximised"
+    [[ $(xdotool search --onlyvisible --name '^Form[0-9]$' | wc -l) -eq 1 ]] ||
+        fail "more than one window at start"
+}
+
+# expect_red_empty_field FILE WINDOW LEFT TOP WIDTH HEIGHT: the text box's whole inside is red,
+# so it is empty as well.
+expect_red_empty_field() {
+    local file=$1 field inner n inset
+    read -r -a field <<<"$(rect_twips "${@:2}")"
+    inset=$(dev 4)
+    inner=("$((field[0] + inset))" "$((field[1] + inset))" "$((field[2] - 2 * inset))"
+           "$((field[3] - 2 * inset))")
+    n=$(pixels "$file" "${inner[@]}" ff0000)
+    ((n == inner[2] * inner[3])) ||
+        fail "field: $n of $((inner[2] * inner[3])) pixels red (empty and red wanted)"
+}
+
+# expect_esci_ends WINDOW LEFT TOP WIDTH HEIGHT: a click on that "ESCI" ends the program with
+# status 0 and leaves no window of it.
+expect_esci_ends() {
+    press_twips "$@"
+    wait_exit 10
+    [[ $EXIT_STATUS -eq 0 ]] || fail "exit status $EXIT_STATUS"
+    wait_until 5 "every window gone" no_program_windows
+}
