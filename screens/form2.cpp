@@ -49,24 +49,19 @@ Form2::Form2(Screens& screens) : Screen(screens, QStringLiteral("Form2"), true) 
         QStringLiteral("Spostare fino a che la figura risulti una circonferenza"));
     HScroll1->setGeometry(TwipsRect(480, 1080, 5895, 255));
 
-    Command2 = new CaptionButton(
+    Command2 = AddButton(
+        "Command2",
         QStringLiteral("KLICCARE  sulla barra di scorrimento fino a che la figura  risulti una "
                        "CIRCONFERENZA"),
-        this);
-    Command2->setObjectName(QStringLiteral("Command2"));
-    Command2->setGeometry(TwipsRect(360, 1560, 6255, 735));
+        360, 1560, 6255, 735);
 
     Text1 = new QLineEdit(QStringLiteral("Text1"), this);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setAccessibleName(QStringLiteral("Fattore di calibrazione"));
     Text1->setGeometry(TwipsRect(360, 2880, 735, 375));
 
-    Command1 = new CaptionButton(QStringLiteral("OK - continua"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setGeometry(TwipsRect(3120, 2880, 1575, 615));
-    Command3 = new CaptionButton(QStringLiteral("ESCI"), this);
-    Command3->setObjectName(QStringLiteral("Command3"));
-    Command3->setGeometry(TwipsRect(360, 4080, 1695, 615));
+    Command1 = AddButton("Command1", QStringLiteral("OK - continua"), 3120, 2880, 1575, 615);
+    Command3 = AddButton("Command3", QStringLiteral("ESCI"), 360, 4080, 1695, 615);
 
     // Scroll bar, factor, "OK - continua", the instructions, "ESCI"; the title takes no focus.
     setTabOrder(HScroll1, Text1);

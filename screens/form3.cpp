@@ -101,12 +101,9 @@ Form3::Form3(Screens& screens) : Screen(screens, QStringLiteral("Form3"), true) 
     Text7 = MakeField(QStringLiteral("Text7"), QStringLiteral("45"), Label9, Frame1,
                       TwipsRect(3240, 1440, 615, 495));
 
-    Command1 = new CaptionButton(QStringLiteral("ESCI"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setGeometry(TwipsRect(6120, 4560, 1935, 735));
-    Command2 = new CaptionButton(QStringLiteral("         AVANTI           (attendere)"), this);
-    Command2->setObjectName(QStringLiteral("Command2"));
-    Command2->setGeometry(TwipsRect(8880, 4560, 1935, 735));
+    Command1 = AddButton("Command1", QStringLiteral("ESCI"), 6120, 4560, 1935, 735);
+    Command2 = AddButton("Command2", QStringLiteral("         AVANTI           (attendere)"), 8880,
+                         4560, 1935, 735);
 
     OLE1 = CreateNotePanel(this);
     OLE1->setObjectName(QStringLiteral("OLE1"));

@@ -3,9 +3,9 @@
 #include <QLocale>
 
 #include "captionbutton.h"
-#include "palette.h"
 #include "form2.h"
 #include "form3.h"
+#include "palette.h"
 #include "rotationfigure.h"
 #include "screens.h"
 #include "surfacewidget.h"
@@ -16,15 +16,9 @@ Form4::Form4(Screens& screens) : Screen(screens, QStringLiteral("Form4"), true) 
     surface->setAccessibleName(QStringLiteral("Disegno"));
     DescribeSurface();
 
-    Command1 = new CaptionButton(QStringLiteral("RIPRENDI"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setGeometry(TwipsRect(960, 720, 1695, 615));
-    Command2 = new CaptionButton(QStringLiteral("Cancella e riprendi"), this);
-    Command2->setObjectName(QStringLiteral("Command2"));
-    Command2->setGeometry(TwipsRect(3000, 720, 1695, 615));
-    Command3 = new CaptionButton(QStringLiteral("ESCI"), this);
-    Command3->setObjectName(QStringLiteral("Command3"));
-    Command3->setGeometry(TwipsRect(960, 1800, 1695, 615));
+    Command1 = AddButton("Command1", QStringLiteral("RIPRENDI"), 960, 720, 1695, 615);
+    Command2 = AddButton("Command2", QStringLiteral("Cancella e riprendi"), 3000, 720, 1695, 615);
+    Command3 = AddButton("Command3", QStringLiteral("ESCI"), 960, 1800, 1695, 615);
 
     // Tab order: "ESCI", "Cancella e riprendi", "RIPRENDI"; the focus starts on "ESCI".
     setTabOrder(Command3, Command2);
@@ -52,10 +46,10 @@ void Form4::Form_Activate() {
 
 QString Form4::FiguresDescription() const {
     static const char* const kNames[kPaletteSize] = {
-        "nero",         "blu",           "verde",         "ciano",
-        "rosso",        "magenta",       "oliva",         "grigio chiaro",
-        "grigio",       "blu chiaro",    "verde chiaro",  "ciano chiaro",
-        "rosso chiaro", "magenta chiaro", "giallo chiaro", "bianco"};
+        "nero",         "blu",          "verde",         "ciano",          "rosso",
+        "magenta",      "oliva",        "grigio chiaro", "grigio",         "blu chiaro",
+        "verde chiaro", "ciano chiaro", "rosso chiaro",  "magenta chiaro", "giallo chiaro",
+        "bianco"};
     const QLocale locale;
     QStringList parts;
     if (m_figures.isEmpty()) {
@@ -63,7 +57,8 @@ QString Form4::FiguresDescription() const {
     } else if (m_figures.size() == 1) {
         parts << QStringLiteral("Superficie di disegno: 1 figura di rotazione.");
     } else {
-        parts << QStringLiteral("Superficie di disegno: %1 figure di rotazione.").arg(m_figures.size());
+        parts << QStringLiteral("Superficie di disegno: %1 figure di rotazione.")
+                     .arg(m_figures.size());
     }
     int n = 0;
     for (const DrawnFigure& f : m_figures) {
@@ -81,7 +76,9 @@ QString Form4::FiguresDescription() const {
     return parts.join(QLatin1Char(' '));
 }
 
-void Form4::DescribeSurface() { surface->setAccessibleDescription(FiguresDescription()); }
+void Form4::DescribeSurface() {
+    surface->setAccessibleDescription(FiguresDescription());
+}
 
 void Form4::Command1_Click() {
     if (m_drawing) {

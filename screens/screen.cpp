@@ -4,6 +4,7 @@
 #include <QHideEvent>
 #include <QWindow>
 
+#include "captionbutton.h"
 #include "screens.h"
 
 Screen::Screen(Screens& screens, const QString& caption, bool maximised)
@@ -17,7 +18,9 @@ Screen::Screen(Screens& screens, const QString& caption, bool maximised)
     windowHandle()->installEventFilter(this);
 }
 
-bool Screen::IsExposed() const { return windowHandle() != nullptr && windowHandle()->isExposed(); }
+bool Screen::IsExposed() const {
+    return windowHandle() != nullptr && windowHandle()->isExposed();
+}
 
 bool Screen::eventFilter(QObject* watched, QEvent* event) {
     if (watched == windowHandle() && event->type() == QEvent::Expose && IsExposed()) {
@@ -26,15 +29,27 @@ bool Screen::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-int Screen::TwipsX(int twips) const { return qRound(twips * logicalDpiX() / 1440.0); }
+int Screen::TwipsX(int twips) const {
+    return qRound(twips * logicalDpiX() / 1440.0);
+}
 
-int Screen::TwipsY(int twips) const { return qRound(twips * logicalDpiY() / 1440.0); }
+int Screen::TwipsY(int twips) const {
+    return qRound(twips * logicalDpiY() / 1440.0);
+}
 
 QRect Screen::TwipsRect(int left, int top, int width, int height) const {
     // Convert the edges, not the sizes, so that neighbouring controls meet where they should.
     const int x = TwipsX(left);
     const int y = TwipsY(top);
     return QRect(x, y, TwipsX(left + width) - x, TwipsY(top + height) - y);
+}
+
+CaptionButton* Screen::AddButton(const char* name, const QString& caption, int left, int top,
+                                 int width, int height) {
+    auto* button = new CaptionButton(caption, this);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(TwipsRect(left, top, width, height));
+    return button;
 }
 
 bool Screen::event(QEvent* event) {

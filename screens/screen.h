@@ -3,6 +3,7 @@
 #include <QRect>
 #include <QWidget>
 
+class CaptionButton;
 class Screens;
 
 // One window of the program: its controls, its public values and its handlers. Screens are
@@ -23,6 +24,13 @@ public:
     int TwipsX(int twips) const;
     int TwipsY(int twips) const;
     QRect TwipsRect(int left, int top, int width, int height) const;
+
+protected:
+    // A push button of this screen, named and placed in twips.
+    CaptionButton* AddButton(const char* name, const QString& caption, int left, int top,
+                             int width, int height);
+
+public:
 
     // Whether the window system shows the window now, at its final size.
     bool IsExposed() const;
