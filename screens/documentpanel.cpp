@@ -5,8 +5,6 @@
 #include <QPainter>
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
-#include <cmath>
-#include <system_error>
 
 namespace {
 
@@ -184,60 +182,6 @@ std::vector<DocumentLine> LayOutDocument(const Document& document, const QPaintD
     return lines;
 }
 
-namespace {
-
-// Draws the lines that reach into the area, on a background the caller has painted.
-void DrawLines(QPainter& painter, const QString& family, const std::vector<DocumentLine>& lines,
-               const QRectF& area) {
-    painter.setRenderHint(QPainter::TextAntialiasing, true);
-    for (const DocumentLine& line : lines) {
-        if (line.top >= area.bottom() + 1) {
-            break;
-        }
-        if (line.Bottom() < area.top()) {
-            continue;
-        }
-        const QFont font = DocumentFont(family, line.points);
-        for (const DocumentLine::Piece& piece : line.pieces) {
-            if (piece.object != nullptr) {
-                painter.save();
-                painter.setPen(Qt::black);
-                piece.object->paint(painter, piece.objectRect);
-                painter.restore();
-                continue;
-            }
-            if (piece.text.trimmed().isEmpty()) {
-                continue;
-            }
-            painter.setFont(font);
-            painter.setPen(piece.color);
-            painter.drawText(QPointF(piece.x, line.baseline), piece.text);
-        }
-    }
-}
-
-// The whole panel as its paint draws it, into an image of the panel's device pixels whose DPI
-// is the panel's, so that the layout is the panel's own. Touches no widget: it runs on a worker.
-QImage DrawPanel(const Document& document, QSize size, double devicePixelRatio, int dpiX,
-                 int dpiY) {
-    QImage image(
-        QSize(qRound(size.width() * devicePixelRatio), qRound(size.height() * devicePixelRatio)),
-        QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(devicePixelRatio);
-    image.setDotsPerMeterX(qRound(dpiX / 0.0254));
-    image.setDotsPerMeterY(qRound(dpiY / 0.0254));
-    if (image.isNull() || image.logicalDpiX() != dpiX || image.logicalDpiY() != dpiY) {
-        return {};
-    }
-    const QRectF area(QRect(QPoint(0, 0), size));
-    QPainter painter(&image);
-    painter.fillRect(area, Qt::white);
-    DrawLines(painter, document.family, LayOutDocument(document, image), area);
-    return image;
-}
-
-}  // namespace
-
 DocumentPanel::DocumentPanel(Document document, QWidget* parent)
     : QWidget(parent), m_document(std::move(document)) {
     setAccessibleName(m_document.accessibleName);
@@ -256,51 +200,53 @@ const std::vector<DocumentLine>& DocumentPanel::Lines() const {
     return m_lines;
 }
 
-DocumentPanel::PictureKey DocumentPanel::CurrentKey() const {
-    return {size(), devicePixelRatioF(), logicalDpiX(), logicalDpiY()};
-}
-
 void DocumentPanel::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    // By now the window exists on its screen, so the size and the pixel ratio are the ones the
-    // first paint will have; the window system has not been asked to map it yet.
-    const PictureKey key = CurrentKey();
-    if (m_drawing.valid() || (!m_picture.image.isNull() && m_picture.key == key)) {
-        return;
-    }
-    try {
-        m_drawing = std::async(std::launch::async, [&document = m_document, key] {
-            return Picture{key,
-                           DrawPanel(document, key.size, key.devicePixelRatio, key.dpiX, key.dpiY)};
-        });
-    } catch (const std::system_error&) {
-        // No thread to be had: the paint draws the document itself.
-    }
+    // The show has only asked the window system to map the window; until it reports the window
+    // exposed there is nothing to paint, and that wait is spent laying out (the fonts load then,
+    // not during the paint). Queued, so that the request to map goes out first.
+    QMetaObject::invokeMethod(
+        this, [this] { Prepare(); }, Qt::QueuedConnection);
 }
 
-bool DocumentPanel::CopyPicture(QPainter& painter) {
-    if (m_drawing.valid()) {
-        m_picture = m_drawing.get();  // waits for the worker, which then lets go of the document
+void DocumentPanel::Prepare() {
+    for (const DocumentLine& line : Lines()) {
+        for (const DocumentLine::Piece& piece : line.pieces) {
+            if (piece.object != nullptr && piece.object->prepare) {
+                piece.object->prepare(*this, devicePixelRatioF(), piece.objectRect);
+            }
+        }
     }
-    if (m_picture.image.isNull() || m_picture.key != CurrentKey()) {
-        return false;
-    }
-    // Anything but whole device pixels at the picture's own ratio would resample it.
-    const QTransform device = painter.deviceTransform();
-    const double ratio = m_picture.key.devicePixelRatio;
-    if (device.type() > QTransform::TxScale || device.m11() != ratio || device.m22() != ratio ||
-        device.dx() != std::round(device.dx()) || device.dy() != std::round(device.dy())) {
-        return false;
-    }
-    painter.drawImage(QPointF(0, 0), m_picture.image);
-    return true;
 }
 
 void DocumentPanel::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    if (!CopyPicture(painter)) {
-        painter.fillRect(rect(), Qt::white);
-        DrawLines(painter, m_document.family, Lines(), event->rect());
+    painter.fillRect(rect(), Qt::white);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    const QRectF area = event->rect();
+    for (const DocumentLine& line : Lines()) {
+        if (line.top >= area.bottom() + 1) {
+            break;
+        }
+        if (line.Bottom() < area.top()) {
+            continue;
+        }
+        const QFont font = DocumentFont(m_document.family, line.points);
+        for (const DocumentLine::Piece& piece : line.pieces) {
+            if (piece.object != nullptr) {
+                painter.save();
+                painter.setPen(Qt::black);
+                piece.object->paint(painter, piece.objectRect);
+                painter.restore();
+                continue;
+            }
+            if (piece.text.trimmed().isEmpty()) {
+                continue;
+            }
+            painter.setFont(font);
+            painter.setPen(piece.color);
+            painter.drawText(QPointF(piece.x, line.baseline), piece.text);
+        }
     }
     if (hasFocus()) {
         QStyleOptionFocusRect option;

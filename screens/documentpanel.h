@@ -1,12 +1,10 @@
 #pragma once
 
 #include <QColor>
-#include <QImage>
 #include <QRectF>
 #include <QString>
 #include <QWidget>
 #include <functional>
-#include <future>
 #include <memory>
 #include <vector>
 
@@ -17,9 +15,10 @@ struct DocumentObject {
     int widthTwips = 0;
     int heightTwips = 0;
     double dropPoints = 0;  // how far its bottom lies below the baseline of its line
-    // May be called on the worker thread that draws the panel's picture; never from two threads
-    // at once.
     std::function<void(QPainter&, const QRectF&)> paint;
+    // Optional: does beforehand what the first paint on a device of this DPI and pixel ratio
+    // would do first (laying out, loading fonts), for a picture that keeps it for its paints.
+    std::function<void(const QPaintDevice&, double devicePixelRatio, const QRectF&)> prepare;
 };
 
 // A stretch of one paragraph: text in one colour, or an inline picture.
@@ -79,11 +78,6 @@ std::vector<DocumentLine> LayOutDocument(const Document& document, const QPaintD
 // Shows a fixed document at its natural size from the top-left corner; whatever extends beyond
 // the panel is cut off. The program never edits it and handles none of its events; it takes the
 // keyboard focus in the tab order and gives screen readers its text.
-//
-// The content never changes, so it is drawn once into a picture that the paints copy. The first
-// picture is drawn on a worker thread as soon as the panel is shown: the fonts load and the
-// document is laid out and drawn while the window is still being built and mapped, instead of
-// after the window system has exposed it.
 class DocumentPanel : public QWidget {
     Q_OBJECT
   public:
@@ -98,30 +92,12 @@ class DocumentPanel : public QWidget {
     void showEvent(QShowEvent* event) override;
 
   private:
-    // What a picture was drawn for: the panel's size, pixel ratio and DPI.
-    struct PictureKey {
-        QSize size;
-        double devicePixelRatio = 0;
-        int dpiX = 0;
-        int dpiY = 0;
-        bool operator==(const PictureKey&) const = default;
-    };
-    struct Picture {
-        PictureKey key;
-        QImage image;  // null when the picture could not be drawn for the key
-    };
-
-    PictureKey CurrentKey() const;
-    // Copies the picture when the painter maps it one to one onto device pixels; says whether
-    // it did.
-    bool CopyPicture(QPainter& painter);
+    // Lays out the lines and the pictures for the panel's screen, so that its first paint only
+    // draws.
+    void Prepare();
 
     Document m_document;
     mutable std::vector<DocumentLine> m_lines;
     mutable int m_linesDpiX = 0;
     mutable int m_linesDpiY = 0;
-    Picture m_picture;
-    // The picture being drawn; while it is, the worker alone uses the document's pictures. Last,
-    // so that it is waited for before the document goes.
-    std::future<Picture> m_drawing;
 };

@@ -74,17 +74,15 @@ class Formula {
     // Sizes follow the device's logical DPI; bars are snapped to its device pixels.
     FormulaLayout Layout(const QPaintDevice& device, double devicePixelRatio,
                          const QRectF& box) const;
-    // Lays out once for the painter's device and the box and keeps the layout for the paints
-    // that follow while they stay the same: the formula never changes, so neither does its
-    // layout. One thread at a time.
+    // The same, kept for the paints that follow as long as the device's DPI, its pixel ratio and
+    // the box stay as they were: the formula never changes, so neither does its layout.
+    const FormulaLayout& CachedLayout(const QPaintDevice& device, double devicePixelRatio,
+                                      const QRectF& box) const;
     void Paint(QPainter& painter, const QRectF& box) const;
 
     const FormulaStyle& Style() const { return m_style; }
 
   private:
-    const FormulaLayout& CachedLayout(const QPaintDevice& device, double devicePixelRatio,
-                                      const QRectF& box) const;
-
     struct Cache {
         int dpiX = 0;
         int dpiY = 0;

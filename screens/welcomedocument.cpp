@@ -95,8 +95,13 @@ QWidget* CreateWelcomePanel(QWidget* parent) {
     picture->widthTwips = 3500;
     picture->heightTwips = 1992;
     picture->dropPoints = 47;
-    picture->paint = [formula = SurfaceEquations()](QPainter& painter, const QRectF& box) {
+    const std::shared_ptr<const Formula> formula = SurfaceEquations();
+    picture->paint = [formula](QPainter& painter, const QRectF& box) {
         formula->Paint(painter, box);
+    };
+    picture->prepare = [formula](const QPaintDevice& device, double devicePixelRatio,
+                                 const QRectF& box) {
+        formula->CachedLayout(device, devicePixelRatio, box);
     };
 
     Document welcome;
