@@ -134,6 +134,9 @@ void Screens::ShowMessage(const QString& text) {
     box.setIcon(QMessageBox::NoIcon);
     box.setStandardButtons(QMessageBox::Ok);
     box.setDefaultButton(QMessageBox::Ok);
+    // Wide enough for the window manager to show the caption: a box sized to " Figura di base"
+    // alone shows its title as an ellipsis.
+    box.setStyleSheet(QStringLiteral("QLabel { min-width: 12em; }"));
     box.exec();
     // Offscreen and bare X leave no window active after the box; give the activation back. The
     // parent is the remembered screen, so this does not run its handler again.

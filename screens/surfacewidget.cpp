@@ -100,16 +100,11 @@ bool SurfaceWidget::eventFilter(QObject* watched, QEvent* event) {
         }
     } else if (event->type() == QEvent::Hide) {
         m_wasExposed = false;
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-bool SurfaceWidget::event(QEvent* event) {
-    // The window passes its activation on to its children.
-    if (event->type() == QEvent::WindowActivate) {
+    } else if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress) {
+        // The user works in the window: from now on an expose means it had been covered.
         m_showing = false;
     }
-    return QWidget::event(event);
+    return QWidget::eventFilter(watched, event);
 }
 
 void SurfaceWidget::paintEvent(QPaintEvent* event) {

@@ -28,7 +28,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    bool event(QEvent* event) override;
 
 private:
     void SyncSize();
@@ -38,7 +37,9 @@ private:
     bool m_retained;
     bool m_watching = false;
     bool m_wasExposed = false;
-    // From showing the window until it first becomes active: a window manager sends more than one
-    // expose while it maps and frames a window, and they reveal nothing that was drawn.
+    // From showing the window until the user first presses a key or a button in it: a window
+    // manager sends exposes while it maps, frames, stacks and focuses a window, some of them after
+    // the activation has drawn, and they reveal nothing that was drawn. Erasing on them lost parts
+    // of a fresh calibration figure; a surface that keeps a little more is the lesser fault.
     bool m_showing = false;
 };
