@@ -7,7 +7,6 @@
 #include <QLocale>
 #include <QPalette>
 #include <QTimer>
-#include <QWindow>
 
 #include "calibrationfigure.h"
 #include "captionbutton.h"
@@ -76,17 +75,7 @@ Form2::Form2(Screens& screens) : Screen(screens, QStringLiteral("Form2"), true) 
     // Command2 is only the instructions: its click has no handler.
 }
 
-void Form2::FitSurface() {
-    // Offscreen the activation runs before the maximised size has reached the widget, although the
-    // window already has it: take the window's size, or the figure would be drawn for the size
-    // the window had before it was maximised.
-    const QWindow* window = windowHandle();
-    const QSize inside = window != nullptr && !window->size().isEmpty() ? window->size() : size();
-    surface->setGeometry(QRect(QPoint(0, 0), inside));
-}
-
 void Form2::Form_Activate() {
-    FitSurface();
     values.P1 = ComputeP1();
     values.Incr = 0.51;
     ShowIncr();

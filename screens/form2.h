@@ -36,8 +36,6 @@ public:
     CaptionButton* Command3 = nullptr;
 
 private:
-    // The drawing area as the window system has it now.
-    void FitSurface();
     // Text1 shows the current Incr.
     void ShowIncr();
     // The figure for the current Incr, over whatever the surface holds, shown at once, and the

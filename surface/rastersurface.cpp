@@ -249,12 +249,16 @@ const std::vector<RasterSurface::StampRow>& RasterSurface::Stamp(int diameter) {
     return m_stamp;
 }
 
-void RasterSurface::FillDeviceRect(int x0, int y0, int x1, int y1, std::uint32_t pixel) {
+bool RasterSurface::ClipToImage(int& x0, int& y0, int& x1, int& y1) const {
     x0 = std::max(x0, 0);
     y0 = std::max(y0, 0);
     x1 = std::min(x1, m_image.width());
     y1 = std::min(y1, m_image.height());
-    if (x0 >= x1 || y0 >= y1) {
+    return x0 < x1 && y0 < y1;
+}
+
+void RasterSurface::FillDeviceRect(int x0, int y0, int x1, int y1, std::uint32_t pixel) {
+    if (!ClipToImage(x0, y0, x1, y1)) {
         return;
     }
     uchar* bits = m_image.bits();
@@ -477,11 +481,7 @@ void RasterSurface::EraseRegion(const QRect& logicalRect) {
 }
 
 void RasterSurface::MarkDirty(int x0, int y0, int x1, int y1) {
-    x0 = std::max(x0, 0);
-    y0 = std::max(y0, 0);
-    x1 = std::min(x1, m_image.width());
-    y1 = std::min(y1, m_image.height());
-    if (x0 >= x1 || y0 >= y1) {
+    if (!ClipToImage(x0, y0, x1, y1)) {
         return;
     }
     if (m_dirtyX0 >= m_dirtyX1) {

@@ -69,6 +69,8 @@ class RasterSurface : public DrawingSurface {
     bool MapToLogical(float x, float y, double& lx, double& ly) const;
     int DeviceDiameter() const;
     const std::vector<StampRow>& Stamp(int diameter);
+    // Cuts [x0, x1) x [y0, y1) to the image; false when nothing is left.
+    bool ClipToImage(int& x0, int& y0, int& x1, int& y1) const;
     void FillDeviceRect(int x0, int y0, int x1, int y1, std::uint32_t pixel);
     void FillLogicalPixel(int lx, int ly, std::uint32_t pixel);
     void StampAt(int left, int top, int diameter, std::uint32_t pixel);

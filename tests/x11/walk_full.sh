@@ -77,9 +77,7 @@ box=$(wait_box)
 shot "refused" >/dev/null
 sleep "$THINK"
 key Return
-wait_gone Vortena
-wait_active Form2
-[[ -z "$(xdotool search --onlyvisible --name '^Form3$' 2>/dev/null || true)" ]] || fail "Form3 opened"
+expect_refusal_dismissed Form2
 lap
 
 step "one click on the scroll bar's right arrow"

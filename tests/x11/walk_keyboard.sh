@@ -42,9 +42,7 @@ wait_box >/dev/null
 shot refused >/dev/null
 sleep "$THINK"
 key Return
-wait_gone Vortena
-wait_active Form2
-[[ -z "$(xdotool search --onlyvisible --name '^Form3$' 2>/dev/null || true)" ]] || fail "Form3 opened"
+expect_refusal_dismissed Form2
 lap
 
 step "Shift+Tab twice back to the bar; Right, Page Down, Page Up, Left move it by one"

@@ -427,3 +427,11 @@ expect_esci_ends() {
     [[ $EXIT_STATUS -eq 0 ]] || fail "exit status $EXIT_STATUS"
     wait_until 5 "every window gone" no_program_windows
 }
+
+# expect_refusal_dismissed SCREEN: the box has been answered; the screen is active again and the
+# parameter screen did not open.
+expect_refusal_dismissed() {
+    wait_gone Vortena
+    wait_active "$1"
+    [[ -z "$(xdotool search --onlyvisible --name '^Form3$' 2>/dev/null || true)" ]] || fail "Form3 opened"
+}
