@@ -12,6 +12,9 @@ Screen::Screen(Screens& screens, const QString& caption, bool maximised)
     setWindowTitle(caption);
     setObjectName(caption);
     setAccessibleName(caption);
+    // The focus cue shows from the start, not only once Tab has been pressed: a keyboard user
+    // must see where the focus is as soon as a window opens.
+    setAttribute(Qt::WA_KeyboardFocusChange);
     // The native window exists from the start, so that its exposure can be watched: a handler
     // that draws must wait until the window manager has mapped the window at its final size.
     create();

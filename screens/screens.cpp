@@ -1,14 +1,50 @@
 #include "screens.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QSpacerItem>
 #include <QTimer>
+#include <QWindow>
+#include <functional>
 
 #include "form1.h"
 #include "form2.h"
 #include "form3.h"
 #include "form4.h"
 #include "surfacewidget.h"
+
+namespace {
+
+// Follows a window's place on screen while it is open.
+class PlaceWatcher : public QObject {
+public:
+    PlaceWatcher(QWidget* window, std::function<void()> moved)
+        : QObject(window), m_moved(std::move(moved)) {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::Move:
+            case QEvent::Resize:
+            case QEvent::Show:
+                m_moved();
+                break;
+            default:
+                break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_moved;
+};
+
+}  // namespace
 
 Screens::Screens() = default;
 
@@ -34,6 +70,8 @@ void Screens::Show(Screen& screen) {
     if (m_ending) {
         return;
     }
+    // A window that has the focus already reports no activation when it is activated again.
+    const bool focused = QGuiApplication::focusWindow() == screen.windowHandle();
     if (!screen.isVisible()) {
         // showMaximized, not show() then a state change: that paints and activates at the old
         // size first.
@@ -47,75 +85,99 @@ void Screens::Show(Screen& screen) {
     }
     screen.raise();
     screen.activateWindow();
-    Expect(&screen);
-    Activate(&screen);
+    // The screen active already does not become active: its handler does not run again, unless
+    // its activation is still settling.
+    const bool becomesActive = &screen != m_remembered ||
+                               (m_settling.screen == &screen && m_settling.runsHandler);
+    m_remembered = &screen;
+    StartSettling(&screen, becomesActive, m_order.HasWindowManager() && !focused);
 }
 
-void Screens::Expect(Screen* screen) {
-    // Even when Qt already counts the screen as active, reports of focus changes that happened
-    // before may still be on their way (a click on "RIPRENDI" then at once on "AVANTI"); then no
-    // report for this screen ends the wait and only the grace period does.
-    m_expected = screen;
-    m_expectedSince.start();
+void Screens::StartSettling(Screen* screen, bool runsHandler, bool expectActivation) {
+    m_settling = SettleState{screen, expectActivation ? Wait::Activation : Wait::RoundTrip,
+                          runsHandler, ++m_nextSerial};
+    if (!expectActivation) {
+        const unsigned serial = m_settling.serial;
+        m_order.RoundTrip(screen->windowHandle(), [this, serial] { Advance(serial); });
+    }
 }
 
 void Screens::OnWindowActivated(Screen* screen) {
-    constexpr qint64 kGraceMs = 1500;
-    if (m_expected != nullptr) {
-        if (screen == m_expected) {
-            m_expected = nullptr;
-        } else if (m_expectedSince.elapsed() < kGraceMs) {
-            return;  // a late report of an earlier focus
-        } else {
-            m_expected = nullptr;
-        }
+    if (m_ending) {
+        return;
     }
-    Activate(screen);
+    if (m_openBox) {
+        // Qt hands the focus of a window that the box blocks to the box; it must also be seen.
+        m_openBox->raise();
+        m_openBox->activateWindow();
+        return;
+    }
+    if (m_settling.screen != nullptr) {
+        if (screen == m_settling.screen && m_settling.wait == Wait::Activation) {
+            m_settling.wait = Wait::RoundTrip;
+            const unsigned serial = m_settling.serial;
+            m_order.RoundTrip(screen->windowHandle(), [this, serial] { Advance(serial); });
+        }
+        // Any other report was sent before the screen being settled got the focus.
+        return;
+    }
+    if (screen == m_remembered) {
+        return;  // back from another application or from a message box
+    }
+    m_remembered = screen;
+    StartSettling(screen, true, false);
+}
+
+void Screens::Advance(unsigned serial) {
+    if (serial != m_settling.serial || m_settling.screen == nullptr ||
+        m_settling.wait != Wait::RoundTrip) {
+        return;  // replaced by a later settling
+    }
+    if (!m_settling.screen->IsExposed()) {
+        m_settling.wait = Wait::Exposure;
+        return;
+    }
+    Finish();
+}
+
+void Screens::OnExposed(Screen* screen) {
+    if (screen != m_settling.screen || m_settling.wait != Wait::Exposure) {
+        return;
+    }
+    // Outside the expose's own delivery, so that a box the handler opens does not nest in it.
+    m_settling.wait = Wait::RoundTrip;
+    const unsigned serial = m_settling.serial;
+    QTimer::singleShot(0, screen, [this, serial] { Advance(serial); });
+}
+
+void Screens::Finish() {
+    const SettleState done = m_settling;
+    m_settling = SettleState{};
+    if (!m_boxArea.isEmpty()) {
+        m_boxArea = QRegion();
+        SpareForSurfaces(m_boxArea);
+    }
+    if (done.runsHandler && !m_ending && done.screen == m_remembered) {
+        done.screen->Form_Activate();
+    }
 }
 
 void Screens::OnHidden(Screen* screen) {
     if (m_remembered == screen) {
         m_remembered = nullptr;
     }
-    if (m_expected == screen) {
-        m_expected = nullptr;
+    if (m_settling.screen == screen) {
+        m_settling = SettleState{};
     }
-    if (m_awaitingExposure == screen) {
-        m_awaitingExposure = nullptr;
-    }
-}
-
-void Screens::Activate(Screen* screen) {
-    if (m_ending || screen == m_remembered) {
-        return;
-    }
-    m_remembered = screen;
-    if (!screen->IsExposed()) {
-        m_awaitingExposure = screen;
-        return;
-    }
-    Run(screen);
-}
-
-void Screens::OnExposed(Screen* screen) {
-    if (screen != m_awaitingExposure) {
-        return;
-    }
-    m_awaitingExposure = nullptr;
-    if (screen == m_remembered) {
-        Run(screen);
-    }
-}
-
-void Screens::Run(Screen* screen) {
-    QTimer::singleShot(0, screen, [this, screen] {
-        if (!m_ending && screen == m_remembered) {
-            screen->Form_Activate();
-        }
-    });
 }
 
 void Screens::RegisterSurface(SurfaceWidget* surface) { m_surfaces.push_back(surface); }
+
+void Screens::SpareForSurfaces(const QRegion& globalArea) {
+    for (SurfaceWidget* surface : m_surfaces) {
+        surface->Spare(globalArea);
+    }
+}
 
 void Screens::ShowMessage(const std::string& text) { ShowMessage(QString::fromStdString(text)); }
 
@@ -128,22 +190,47 @@ void Screens::ShowMessage(const QString& text) {
     }
     Screen* parent = m_remembered;
     QMessageBox box(parent);
+    // A window of its own rather than a dialog of its parent: a window manager minimises a dialog
+    // together with its parent, which would leave the program blocked with no box in sight. No
+    // minimise or maximise button; the close button answers "OK".
+    box.setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                       Qt::WindowCloseButtonHint);
     box.setWindowTitle(QStringLiteral("Vortena"));
     box.setTextFormat(Qt::PlainText);
     box.setText(text);
     box.setIcon(QMessageBox::NoIcon);
-    box.setStandardButtons(QMessageBox::Ok);
-    box.setDefaultButton(QMessageBox::Ok);
-    // Wide enough for the window manager to show the caption: a box sized to " Figura di base"
-    // alone shows its title as an ellipsis.
-    box.setStyleSheet(QStringLiteral("QLabel { min-width: 12em; }"));
-    box.exec();
-    // Offscreen and bare X leave no window active after the box; give the activation back. The
-    // parent is the remembered screen, so this does not run its handler again.
-    if (parent != nullptr && !m_ending) {
-        Expect(parent);
-        parent->activateWindow();
+    // A button of the box's own, not the standard one, which the style gives an icon.
+    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
+    // The focus cue shows from the start, not only once Tab has been pressed.
+    box.setAttribute(Qt::WA_KeyboardFocusChange);
+    // Wide enough for the window manager to show the caption whole beside its buttons; the text
+    // itself sizes the box beyond that.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        const int captionRoom = box.fontMetrics().horizontalAdvance(box.windowTitle()) * 2 + 120;
+        grid->addItem(new QSpacerItem(captionRoom, 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     }
+    new PlaceWatcher(&box, [this, &box] {
+        m_boxArea |= box.frameGeometry();
+        SpareForSurfaces(m_boxArea);
+    });
+    m_openBox = &box;
+    box.exec();
+    m_openBox = nullptr;
+    m_boxArea |= box.frameGeometry();
+    SpareForSurfaces(m_boxArea);
+    if (parent == nullptr || m_ending) {
+        m_boxArea = QRegion();
+        SpareForSurfaces(m_boxArea);
+        return;
+    }
+    // Offscreen and bare X leave no window active after the box; give the activation back. The
+    // parent is the remembered screen, so this runs no handler.
+    const bool focused = QGuiApplication::focusWindow() == parent->windowHandle();
+    parent->activateWindow();
+    StartSettling(parent, false, m_order.HasWindowManager() && !focused);
 }
 
 void Screens::End() {

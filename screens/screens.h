@@ -1,13 +1,15 @@
 #pragma once
 
-#include <QElapsedTimer>
+#include <QRegion>
 #include <QString>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "messages.h"
+#include "windowsystemorder.h"
 
+class QMessageBox;
 class Screen;
 class Form1;
 class Form2;
@@ -17,19 +19,29 @@ class SurfaceWidget;
 
 // The program's four screens, navigation between them, activation and messages.
 //
-// Activation rule: a screen's Form_Activate runs when it becomes the program's active screen and
-// not otherwise. The window system also reports activation when the user comes back from another
-// application and when a message box closes; both return to the screen that was active last, so
-// remembering that screen (never a message box) and ignoring activations of it tells the cases
-// apart on a window manager, on bare X and offscreen alike. Show() applies the same rule itself,
-// because offscreen and bare X do not always deliver the activation event.
+// Activation, in one place. A screen's Form_Activate runs when it becomes the program's active
+// screen, and not when the user comes back from another application or a message box closes:
+// both return to the screen that was active last, so the screen last activated is remembered
+// (never a message box) and a report of its activation runs nothing.
 //
-// A window manager reports focus changes late: right after Show(Form4), or after a quickly
-// dismissed message box, a focus report for the window that had the focus before may still
-// arrive, and taken at its word it would run that screen's handler and then Form4's again (one
-// click, several figures). So once the program itself asks for a screen, activations of other
-// screens are ignored until that screen's own activation arrives, or a short grace period ends
-// (a window manager that never grants the focus must not freeze activation for good).
+// Everything the window system does on the program's behalf reaches the program as events, in
+// the order the X server sent them; a "settling" waits for them by that order, never by a time:
+//  1. Show(screen) asks for the window to be shown, raised and activated, then waits for that
+//     screen's own activation report, which under a window manager comes once the manager has
+//     carried out the request (with no window manager, none is expected), then for one round trip
+//     to the X server, by which every exposure and focus change caused so far has arrived. Only
+//     then does Form_Activate run, once, so that nothing the window system still had on its way
+//     erases what the handler draws. Activation reports of other screens that arrive while a
+//     Show settles belong to earlier changes and run nothing.
+//  2. The user moving to another screen of the program (task bar, window manager, a click) is
+//     an activation report of a screen that is not the remembered one when nothing settles: it
+//     runs that screen's Form_Activate at once, after one round trip.
+//  3. ShowMessage: while the box is open no handler runs (Qt hands the focus of a blocked window
+//     to the box). Once it is dismissed the screen under it is activated again and settles like a
+//     Show, but runs nothing; until then the exposures that the closing box causes do not erase
+//     a surface that keeps nothing, so what lay beneath the box stays as it was.
+// Offscreen, the round trip is one pass of the event loop, and a window that is not yet on screen
+// is waited for, since offscreen reports activation before the window has its final size.
 class Screens : public MessageSink {
 public:
     Screens();
@@ -44,14 +56,11 @@ public:
     Form4& form4();
 
     // Makes the screen visible if it is not, brings it to the front and makes it active. Modeless:
-    // returns at once; its Form_Activate runs from the event loop once the window is on screen
-    // (a window manager maximises a new window asynchronously, and the figures are drawn for the
-    // window's final size), and outside Qt's own activation handling (a modal box inside it would
-    // nest there).
+    // returns at once; its Form_Activate runs from the event loop once the screen has settled.
     void Show(Screen& screen);
 
-    // A modal box captioned "Vortena" with the text, no icon and one OK button. Whatever the
-    // surfaces hold is shown behind it.
+    // A modal box captioned "Vortena" with the text on one line, no icon and one "OK" button.
+    // Whatever the surfaces hold is shown behind it.
     void ShowMessage(const std::string& text) override;
     void ShowMessage(const QString& text);
 
@@ -59,7 +68,7 @@ public:
     void End();
     bool Ending() const { return m_ending; }
 
-    // Surfaces register so that a message box shows what they hold.
+    // Surfaces register so that a message box shows what they hold and spares what it covers.
     void RegisterSurface(SurfaceWidget* surface);
 
     // Called by Screen.
@@ -67,12 +76,27 @@ public:
     void OnHidden(Screen* screen);
     void OnExposed(Screen* screen);
 
+    // The screen activated last: the one whose Form_Activate ran or is about to run.
     Screen* RememberedScreen() const { return m_remembered; }
+    // Whether a screen is still settling (its Form_Activate, if any, has not run yet).
+    bool Settling() const { return m_settling.screen != nullptr; }
+    // The message box open now, if any.
+    QMessageBox* OpenMessage() const { return m_openBox; }
 
 private:
-    void Activate(Screen* screen);
-    void Expect(Screen* screen);
-    void Run(Screen* screen);
+    // What a settling waits for next.
+    enum class Wait { Activation, RoundTrip, Exposure };
+    struct SettleState {
+        Screen* screen = nullptr;
+        Wait wait = Wait::RoundTrip;
+        bool runsHandler = false;
+        unsigned serial = 0;
+    };
+
+    void StartSettling(Screen* screen, bool runsHandler, bool expectActivation);
+    void Advance(unsigned serial);
+    void Finish();
+    void SpareForSurfaces(const QRegion& globalArea);
     template <typename Form>
     Form& Create(std::unique_ptr<Form>& slot);
 
@@ -80,10 +104,13 @@ private:
     std::unique_ptr<Form2> m_form2;
     std::unique_ptr<Form3> m_form3;
     std::unique_ptr<Form4> m_form4;
+    WindowSystemOrder m_order;
     Screen* m_remembered = nullptr;
-    Screen* m_expected = nullptr;
-    Screen* m_awaitingExposure = nullptr;
-    QElapsedTimer m_expectedSince;
+    SettleState m_settling;
+    unsigned m_nextSerial = 0;
+    QMessageBox* m_openBox = nullptr;
+    // Where the open or just closed message box has been, in global logical pixels.
+    QRegion m_boxArea;
     bool m_ending = false;
     std::vector<SurfaceWidget*> m_surfaces;
 };

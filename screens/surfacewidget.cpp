@@ -52,10 +52,6 @@ void SurfaceWidget::resizeEvent(QResizeEvent* event) {
 
 void SurfaceWidget::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    // Restoring from minimised is a spontaneous show, and does reveal the window again.
-    if (!event->spontaneous() && !isActiveWindow()) {
-        m_showing = true;
-    }
     WatchWindow();
     SyncSize();
 }
@@ -81,16 +77,21 @@ bool SurfaceWidget::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Expose) {
         auto* handle = static_cast<QWindow*>(watched);
         // Only an expose of a window that was already on screen means something had covered it;
-        // the exposes of showing it reveal nothing that was drawn.
-        const bool reexposed = m_wasExposed && handle->isExposed() && !m_showing;
+        // the exposes of showing it reveal nothing that was drawn. The screens run a handler only
+        // once the exposures that bringing its window forward causes have arrived, so what the
+        // handler draws is not erased by them.
+        const bool reexposed = m_wasExposed && handle->isExposed();
         m_wasExposed = handle->isExposed();
         if (reexposed) {
             // The only report of which part was uncovered; Qt 6 marks it deprecated in favour of
             // paint events, which an uncovered window does not get.
             QT_WARNING_PUSH
             QT_WARNING_DISABLE_DEPRECATED
-            const QRegion region = static_cast<QExposeEvent*>(event)->region();
+            QRegion region = static_cast<QExposeEvent*>(event)->region();
             QT_WARNING_POP
+            if (!m_spared.isEmpty()) {
+                region -= m_spared.translated(-mapToGlobal(QPoint(0, 0)));
+            }
             // The surface lies at the window's origin, so window and surface coordinates agree.
             for (const QRect& r : region) {
                 m_surface->EraseRegion(r);
@@ -100,9 +101,6 @@ bool SurfaceWidget::eventFilter(QObject* watched, QEvent* event) {
         }
     } else if (event->type() == QEvent::Hide) {
         m_wasExposed = false;
-    } else if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress) {
-        // The user works in the window: from now on an expose means it had been covered.
-        m_showing = false;
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRegion>
 #include <QWidget>
 #include <memory>
 
@@ -23,6 +24,11 @@ public:
     // Shows what was drawn since the last call.
     void Flush();
 
+    // The part of the screen (global logical pixels) where the program's own message box lies or
+    // lay: exposures there reveal what the box covered, which a surface that keeps nothing still
+    // shows as it was. Empty once the box has gone and its window has settled.
+    void Spare(const QRegion& globalArea) { m_spared = globalArea; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -36,10 +42,8 @@ private:
     std::unique_ptr<RasterSurface> m_surface;
     bool m_retained;
     bool m_watching = false;
+    // Whether the window was on screen before the expose now delivered: only then does an
+    // expose mean that something had covered it.
     bool m_wasExposed = false;
-    // From showing the window until the user first presses a key or a button in it: a window
-    // manager sends exposes while it maps, frames, stacks and focuses a window, some of them after
-    // the activation has drawn, and they reveal nothing that was drawn. Erasing on them lost parts
-    // of a fresh calibration figure; a surface that keeps a little more is the lesser fault.
-    bool m_showing = false;
+    QRegion m_spared;
 };

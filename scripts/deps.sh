@@ -3,7 +3,7 @@
 # Usage: scripts/deps.sh run|test|bench|deb|fuzz
 set -euo pipefail
 
-build=(cmake make g++ pkg-config qt6-base-dev libgl-dev fonts-liberation)
+build=(cmake make g++ pkg-config qt6-base-dev libxcb1-dev libgl-dev fonts-liberation)
 testing=(libgtest-dev libgmock-dev xvfb openbox xdotool imagemagick x11-utils
          desktop-file-utils appstream clang-14 libclang-rt-14-dev valgrind)
 case "${1:-run}" in

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QAbstractNativeEventFilter>
+#include <QObject>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class QWindow;
+
+// What the program knows of the order in which the window system delivers events.
+//
+// Bringing a window forward is carried out by the X server and the window manager on their own
+// time: the stacking, the exposure of what was uncovered and the focus change reach the program
+// as events, after the request that caused them. RoundTrip() tells when every event that the
+// server had generated at the time of the call has been delivered as a Qt event: it changes a
+// property of one of the program's own windows and waits for the server's notice of that change,
+// which the server sends after everything it had sent before. The continuation runs from the
+// event loop after Qt has delivered the window-system events it queued before the notice.
+//
+// On a platform other than X (offscreen) there is nothing in flight: the continuation runs from
+// the event loop at once.
+class WindowSystemOrder : public QObject, public QAbstractNativeEventFilter {
+    Q_OBJECT
+public:
+    WindowSystemOrder();
+    ~WindowSystemOrder() override;
+    WindowSystemOrder(const WindowSystemOrder&) = delete;
+    WindowSystemOrder& operator=(const WindowSystemOrder&) = delete;
+
+    // Whether the program runs on X.
+    bool OnX11() const { return m_connection != nullptr; }
+    // Whether a window manager runs: it then decides when a window gets the focus, and a window
+    // that the program activates reports its focus only once the manager has granted it.
+    bool HasWindowManager() const;
+
+    // Runs `then` once every event caused so far has been delivered. `through` names a native
+    // window of the program that carries the marker property.
+    void RoundTrip(QWindow* through, std::function<void()> then);
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+
+private:
+    struct Pending {
+        std::uint32_t serial;
+        std::function<void()> then;
+    };
+
+    void* m_connection = nullptr;  // xcb_connection_t, when on X
+    std::uint32_t m_markerAtom = 0;
+    std::uint32_t m_netSupportingWmCheck = 0;
+    std::uint32_t m_nextSerial = 1;
+    std::vector<Pending> m_pending;
+};
