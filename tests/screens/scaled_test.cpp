@@ -26,6 +26,7 @@
 #include "form4.h"
 #include "guitest.h"
 #include "rastersurface.h"
+#include "screenrules.h"
 #include "screens.h"
 #include "stepscrollbar.h"
 #include "surfacewidget.h"
@@ -438,11 +439,11 @@ TEST_F(ScaledTest, CalibrationStillFindsARoundCircle) {
     const double shape = area.height() / double(area.width());
     int best = 1;
     for (int v = 1; v <= 30; ++v) {
-        if (std::abs(0.51 + 0.02 * v - shape) < std::abs(0.51 + 0.02 * best - shape)) {
+        if (std::abs(CalibrationFactor(v) - shape) < std::abs(CalibrationFactor(best) - shape)) {
             best = v;
         }
     }
-    ASSERT_LE(std::abs(0.51 + 0.02 * best - shape), 0.01 + 1e-9) << "the bar cannot reach it";
+    ASSERT_LE(std::abs(CalibrationFactor(best) - shape), 0.01 + 1e-9) << "the bar cannot reach it";
     // From above, so that the surface is cleared and the ellipse stands alone.
     form.HScroll1->setValue(best == 30 ? 29 : best + 1);
     form.HScroll1->setValue(best);
