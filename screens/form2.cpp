@@ -36,7 +36,7 @@ Form2::Form2(Screens& screens) : Screen(screens, QStringLiteral("Form2"), true) 
     Label1->setWordWrap(true);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label1->setAccessibleName(Label1->text());
-    // The face standing in for the design's font may be wider than it: a title that needs a
+    // The face standing in for MS Sans Serif may be wider than it: a title that needs a
     // second line grows downwards into the free band above the scroll bar instead of being cut.
     QRect titlePlace = TwipsRect(360, 240, 9135, 495);
     titlePlace.setHeight(qMax(titlePlace.height(), Label1->heightForWidth(titlePlace.width())));

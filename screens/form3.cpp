@@ -26,7 +26,7 @@ QFont LabelFont(qreal points, bool bold) {
 }
 
 // A label wraps at blanks inside its width, text from the top-left corner. The face that
-// stands in for the design's font can be wider than it, so a label that then needs more lines
+// stands in for MS Sans Serif can be wider than it, so a label that then needs more lines
 // than its height holds grows downwards rather than cutting its text; the layout leaves room
 // below every label.
 QLabel* MakeLabel(const QString& name, const QString& text, QWidget* parent, const QRect& place,

@@ -1,5 +1,5 @@
-// The parameter screen: its controls as designed, the five checked fields, the stop at the first
-// bad one, the red fields, the colour counter and the way to the drawing screen.
+// The parameter screen: its controls in their twips places, the five checked fields, the stop
+// at the first bad one, the red fields, the colour counter and the way to the drawing screen.
 
 #include <gtest/gtest.h>
 
@@ -81,7 +81,7 @@ class Form3Fixture : public testing::Test {
     MessageBoxes boxes;
 };
 
-// ---- Controls as designed ----
+// ---- Controls: names, texts, fonts and twips places ----
 
 struct ControlRow {
     const char* name;
@@ -245,7 +245,7 @@ TEST_F(Form3Fixture, FieldsAreSingleLineLeftAlignedUnlimitedAndNamedByTheirLabel
 
 // ---- Keyboard ----
 
-TEST_F(Form3Fixture, FocusStartsInQAndTabFollowsTheDesignedOrder) {
+TEST_F(Form3Fixture, FocusStartsInQAndTabGoesMPAvantiEsciAlfaBeta) {
     EXPECT_EQ(form().focusWidget(), form().Text1);
     const std::vector<QWidget*> expected = {form().Text2,    form().Text3, form().Command2,
                                             form().Command1, form().Text6, form().Text7};
