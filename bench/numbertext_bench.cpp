@@ -1,5 +1,5 @@
-// The parameter fields' read under an Italian locale: the numeric test, then the conversion, as
-// "AVANTI" does for each of its five fields.
+// The parameter fields' read under an Italian locale, as "AVANTI" does it for each of its five
+// fields: the locale's numeric test and value, then the slot (or the message and the marker).
 
 #include <benchmark/benchmark.h>
 
@@ -7,16 +7,26 @@
 #include <QString>
 
 #include "numbertext.h"
+#include "screenrules.h"
 
 namespace {
+
+class SilentMessages : public MessageSink {
+  public:
+    void ShowMessage(const std::string&) override {}
+};
 
 void BM_FieldRead(benchmark::State& state, const char* text) {
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     const QString field = QString::fromUtf8(text);
+    Form3Values values;
+    SilentMessages messages;
     for (auto _ : state) {
-        const bool isNumber = NumberText::IsNumber(field);
-        const double value = isNumber ? NumberText::ToNumber(field) : 0.0;
-        benchmark::DoNotOptimize(value);
+        const bool isNumber =
+            ReadParameterField(RuleOf(ParameterField::Text1), field, NumberText::Read, values,
+                               messages, [](ParameterField) {});
+        benchmark::DoNotOptimize(isNumber);
+        benchmark::DoNotOptimize(values.PQ);
     }
 }
 

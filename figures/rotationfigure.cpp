@@ -5,6 +5,7 @@
 
 #include "numeric.h"
 #include "palette.h"
+#include "screenrules.h"
 
 // Rounding a huge model coordinate to single precision must give an infinity, which the surface
 // culls, rather than anything else.
@@ -58,7 +59,7 @@ bool RotationFigure::Draw() {
 void RotationFigure::CALCOLA() {
     Form4Values& f = m_form4;
     m_form3.Miocolor = Increment16(m_form3.Miocolor);
-    const Color color = PaletteColor(m_form3.Miocolor);
+    const Color color = PaletteColor(PaletteIndex(m_form3.Miocolor));
     const double q = f.PQ.Value();
     const double m = f.PM.Value();
     const double p = f.PP.Value();

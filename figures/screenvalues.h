@@ -9,12 +9,13 @@
 
 // Owned by the calibration screen.
 struct Form2Values {
-    float P1 = 0.0f;    // degrees to radians
-    double Incr = 0.0;  // aspect factor: user height / user width
-    float CX = 0.0f;    // centre of the calibration figure, user units
-    float CY = 0.0f;
-    double XR = 0.0;  // offset of the current circle point from the centre
-    double YR = 0.0;
+    float P1 = 0.0f;  // degrees to radians, set at every activation
+    // Aspect factor, user height / user width: 0.51 at every activation, then the bar's factor.
+    double Incr = 0.0;
+    float CX = 0.0f;  // centre of the calibration figure across, user units
+    float CY = 0.0f;  // centre of the calibration figure down, user units
+    double XR = 0.0;  // across offset of the current circle point from the centre, user units
+    double YR = 0.0;  // down offset of the current circle point from the centre, user units
 };
 
 // Owned by the parameter screen.
@@ -24,17 +25,29 @@ struct Form3Values {
     NumberCell PP;  // p: distance of the hyperbola's centre from the origin O
     NumberCell AA;  // alfa, degrees: the observer's longitude
     NumberCell AB;  // beta, degrees: the observer's latitude
-    // Palette index of the figure drawn last (0 before the first).
+    // Palette index of the figure drawn last (0 before the first); "AVANTI" brings it back into
+    // 0..6 and every figure drawn adds one.
     std::int16_t Miocolor = 0;
 };
 
 // Owned by the drawing screen.
 struct Form4Values {
-    float P1 = 0.0f;
-    NumberCell PQ, PM, PP, AA, AB;  // copies of the parameter screen's, taken on activation
-    double CA = 0.0, SA = 0.0;      // cos, sin of alfa
-    double CB = 0.0, SB = 0.0;      // cos, sin of beta
-    float CX = 0.0f, CY = 0.0f;     // centre of the figure, user units
-    double X = 0.0, Y = 0.0, Z = 0.0;  // current model point
-    double M = 0.0, N = 0.0;           // its projected offsets, across and down (down positive)
+    float P1 = 0.0f;  // degrees to radians, set at every drawing
+    // Copies of the parameter screen's, taken on activation.
+    NumberCell PQ;    // q
+    NumberCell PM;    // m
+    NumberCell PP;    // p
+    NumberCell AA;    // alfa, degrees
+    NumberCell AB;    // beta, degrees
+    double CA = 0.0;  // cos alfa
+    double SA = 0.0;  // sin alfa
+    double CB = 0.0;  // cos beta
+    double SB = 0.0;  // sin beta
+    float CX = 0.0f;  // centre of the figure across, user units
+    float CY = 0.0f;  // centre of the figure down, user units
+    double X = 0.0;   // current model point: in the plane square to the axis of rotation
+    double Y = 0.0;   // the other direction in that plane
+    double Z = 0.0;   // along the axis of rotation
+    double M = 0.0;   // its projected offset from the centre across
+    double N = 0.0;   // its projected offset from the centre down (down positive), times Incr
 };

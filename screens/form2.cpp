@@ -12,6 +12,7 @@
 #include "captionbutton.h"
 #include "form3.h"
 #include "numeric.h"
+#include "screenrules.h"
 #include "screens.h"
 #include "stepscrollbar.h"
 #include "surfacewidget.h"
@@ -35,7 +36,7 @@ Form2::Form2(Screens& screens) : Screen(screens, QStringLiteral("Form2"), true) 
     Label1->setWordWrap(true);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label1->setAccessibleName(Label1->text());
-    // The face standing in for the design's font may be wider than it: a title that needs a
+    // The face standing in for MS Sans Serif may be wider than it: a title that needs a
     // second line grows downwards into the free band above the scroll bar instead of being cut.
     QRect titlePlace = TwipsRect(360, 240, 9135, 495);
     titlePlace.setHeight(qMax(titlePlace.height(), Label1->heightForWidth(titlePlace.width())));
@@ -77,17 +78,17 @@ Form2::Form2(Screens& screens) : Screen(screens, QStringLiteral("Form2"), true) 
 
 void Form2::Form_Activate() {
     values.P1 = ComputeP1();
-    values.Incr = 0.51;
+    values.Incr = kActivationFactor;
     ShowIncr();
     Draw();
 }
 
 void Form2::HScroll1_Change() {
-    const double next = HScroll1->value() * 0.02 + 0.51;
+    const double next = CalibrationFactor(HScroll1->value());
     if (values.Incr > next) {
         surface->surface().ClearSurface();
     }
-    values.Incr = HScroll1->value() * 0.02 + 0.51;
+    values.Incr = CalibrationFactor(HScroll1->value());
     ShowIncr();
     Draw();
 }
@@ -117,7 +118,7 @@ void Form2::Draw() {
 }
 
 void Form2::Command1_Click() {
-    if (values.Incr > 0.52) {
+    if (IsCalibrated(values.Incr)) {
         m_screens.Show(m_screens.form3());
     } else {
         m_screens.ShowMessage(QStringLiteral("Impostare la risoluzione SCHERMO"));

@@ -13,6 +13,7 @@
 #include "documents.h"
 #include "form4.h"
 #include "numbertext.h"
+#include "screenrules.h"
 #include "screens.h"
 
 namespace {
@@ -25,7 +26,7 @@ QFont LabelFont(qreal points, bool bold) {
 }
 
 // A label wraps at blanks inside its width, text from the top-left corner. The face that
-// stands in for the design's font can be wider than it, so a label that then needs more lines
+// stands in for MS Sans Serif can be wider than it, so a label that then needs more lines
 // than its height holds grows downwards rather than cutting its text; the layout leaves room
 // below every label.
 QLabel* MakeLabel(const QString& name, const QString& text, QWidget* parent, const QRect& place,
@@ -130,65 +131,61 @@ void Form3::Form_Activate() {
     }
 }
 
-void Form3::LeggiText(QLineEdit* field, NumberCell& slot, const QString& message) {
-    const QString text = field->text();
-    if (NumberText::IsNumber(text)) {
-        slot = NumberCell::Number(NumberText::ToNumber(text));
-        return;
+void Form3::LeggiText(ParameterField field) {
+    ReadParameterField(RuleOf(field), FieldOf(field)->text(), NumberText::Read, values, m_screens,
+                       [this](ParameterField failed) { EmptyAndRedden(failed); });
+}
+
+QLineEdit* Form3::FieldOf(ParameterField field) const {
+    switch (field) {
+        case ParameterField::Text1:
+            return Text1;
+        case ParameterField::Text2:
+            return Text2;
+        case ParameterField::Text3:
+            return Text3;
+        case ParameterField::Text6:
+            return Text6;
+        case ParameterField::Text7:
+            break;
     }
-    m_screens.ShowMessage(message);
-    field->setText(QString());
-    SetBackground(field, QColor(255, 0, 0));
-    slot = NumberCell::EmptyText();
+    return Text7;
+}
+
+void Form3::EmptyAndRedden(ParameterField field) {
+    QLineEdit* edit = FieldOf(field);
+    edit->setText(QString());
+    SetBackground(edit, QColor(255, 0, 0));
 }
 
 void Form3::LeggiText1() {
-    LeggiText(Text1, values.PQ, QStringLiteral("Parametro q non è un numero"));
+    LeggiText(ParameterField::Text1);
 }
 
 void Form3::LeggiText2() {
-    LeggiText(Text2, values.PM, QStringLiteral("Parametro m non è un numero"));
+    LeggiText(ParameterField::Text2);
 }
 
 void Form3::LeggiText3() {
-    LeggiText(Text3, values.PP, QStringLiteral("Parametro p non è un numero"));
+    LeggiText(ParameterField::Text3);
 }
 
 void Form3::LeggiText6() {
-    LeggiText(Text6, values.AA, QStringLiteral("Angolo alfa non è un numero"));
+    LeggiText(ParameterField::Text6);
 }
 
 void Form3::LeggiText7() {
-    LeggiText(Text7, values.AB, QStringLiteral("Angolo beta non è un numero"));
+    LeggiText(ParameterField::Text7);
 }
 
 void Form3::Command2_Click() {
-    LeggiText1();
-    if (values.PQ.IsEmptyText()) {
+    const std::optional<ParameterField> failed = ReadParameterFields(
+        [this](ParameterField field) { return FieldOf(field)->text(); }, NumberText::Read, values,
+        m_screens, [this](ParameterField field) { EmptyAndRedden(field); });
+    if (failed) {
         return;
     }
-    LeggiText2();
-    if (values.PM.IsEmptyText()) {
-        return;
-    }
-    LeggiText3();
-    if (values.PP.IsEmptyText()) {
-        return;
-    }
-    LeggiText6();
-    if (values.AA.IsEmptyText()) {
-        return;
-    }
-    LeggiText7();
-    if (values.AB.IsEmptyText()) {
-        return;
-    }
-    if (values.Miocolor < 0) {
-        values.Miocolor = 0;
-    }
-    if (values.Miocolor > 6) {
-        values.Miocolor = 0;
-    }
+    values.Miocolor = ResetColourCounter(values.Miocolor);
     m_screens.Show(m_screens.form4());
 }
 

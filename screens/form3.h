@@ -4,6 +4,7 @@
 #include "screenvalues.h"
 
 class CaptionButton;
+enum class ParameterField;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -48,5 +49,8 @@ class Form3 : public Screen {
     QWidget* OLE1 = nullptr;
 
   private:
-    void LeggiText(QLineEdit* field, NumberCell& slot, const QString& message);
+    void LeggiText(ParameterField field);
+    QLineEdit* FieldOf(ParameterField field) const;
+    // What a field that is not a number looks like after its message: empty and red.
+    void EmptyAndRedden(ParameterField field);
 };

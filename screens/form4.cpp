@@ -7,6 +7,7 @@
 #include "form3.h"
 #include "palette.h"
 #include "rotationfigure.h"
+#include "screenrules.h"
 #include "screens.h"
 #include "surfacewidget.h"
 
@@ -62,10 +63,7 @@ QString Form4::FiguresDescription() const {
     }
     int n = 0;
     for (const DrawnFigure& f : m_figures) {
-        int index = f.colour % kPaletteSize;
-        if (index < 0) {
-            index += kPaletteSize;
-        }
+        const int index = PaletteIndex(f.colour);
         parts << QStringLiteral("Figura %1 in %2: q %3, m %4, p %5, alfa %6, beta %7.")
                      .arg(++n)
                      .arg(QString::fromLatin1(kNames[index]))

@@ -6,8 +6,6 @@
 
 namespace NumberText {
 
-namespace {
-
 std::optional<double> Read(const QString& text) {
     // QLocale() is the default locale: the user's system locale unless the program (or a test)
     // has set another with QLocale::setDefault. QLocale::system() would also be the user's, but
@@ -21,8 +19,6 @@ std::optional<double> Read(const QString& text) {
     }
     return value;
 }
-
-}  // namespace
 
 bool IsNumber(const QString& text) {
     return Read(text).has_value();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 // The parameter fields' numeric test and text-to-double conversion, in the default locale: a
 // comma decimal under an Italian locale, a dot under C or English. Blanks around the number,
@@ -9,6 +10,9 @@
 // is rejected by it too; neither is a number here, since no figure can be drawn from them. The
 // empty text is never a number.
 namespace NumberText {
+
+// The text's value when it is a number, std::nullopt otherwise.
+std::optional<double> Read(const QString& text);
 
 bool IsNumber(const QString& text);
 

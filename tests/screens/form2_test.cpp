@@ -135,7 +135,7 @@ QRect SubControlRect(QScrollBar* bar, QStyle::SubControl which) {
 
 // --- The controls -------------------------------------------------------------------------
 
-TEST_F(Form2Test, ControlsStartAsDesigned) {
+TEST_F(Form2Test, ControlsStartWithTheirTextsFontsAndTwipsPlaces) {
     EXPECT_TRUE(form().isMaximized());
     EXPECT_FALSE(form().surface->Retained());
 
@@ -182,7 +182,7 @@ TEST_F(Form2Test, TheLongInstructionWrapsInsideItsButtonWhole) {
                                          << ", has " << inside.width() << "x" << inside.height();
 }
 
-TEST_F(Form2Test, FocusStartsOnTheBarAndTabFollowsTheDesignedOrder) {
+TEST_F(Form2Test, FocusStartsOnTheBarAndTabGoesFactorOkInstructionsEsci) {
     EXPECT_EQ(QApplication::focusWidget(), bar());
     const std::vector<QWidget*> order = {form().Text1, form().Command1, form().Command2,
                                          form().Command3, bar()};

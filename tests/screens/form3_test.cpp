@@ -1,5 +1,5 @@
-// The parameter screen: its controls as designed, the five checked fields, the stop at the first
-// bad one, the red fields, the colour counter and the way to the drawing screen.
+// The parameter screen: its controls in their twips places, the five checked fields, the stop
+// at the first bad one, the red fields, the colour counter and the way to the drawing screen.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "captionbutton.h"
+#include "fieldtexts.h"
 #include "form2.h"
 #include "form3.h"
 #include "form4.h"
@@ -29,12 +30,6 @@ namespace {
 const QString kPause = QStringLiteral(" Figura di base");
 const QColor kRed(255, 0, 0);
 const QColor kWhite(255, 255, 255);
-
-enum class Loc { Italian, C };
-
-QLocale MakeLocale(Loc loc) {
-    return loc == Loc::Italian ? QLocale(QLocale::Italian, QLocale::Italy) : QLocale::c();
-}
 
 void PressKey(QWidget* target, int key, const QString& text = QString()) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
@@ -86,7 +81,7 @@ class Form3Fixture : public testing::Test {
     MessageBoxes boxes;
 };
 
-// ---- Controls as designed ----
+// ---- Controls: names, texts, fonts and twips places ----
 
 struct ControlRow {
     const char* name;
@@ -250,7 +245,7 @@ TEST_F(Form3Fixture, FieldsAreSingleLineLeftAlignedUnlimitedAndNamedByTheirLabel
 
 // ---- Keyboard ----
 
-TEST_F(Form3Fixture, FocusStartsInQAndTabFollowsTheDesignedOrder) {
+TEST_F(Form3Fixture, FocusStartsInQAndTabGoesMPAvantiEsciAlfaBeta) {
     EXPECT_EQ(form().focusWidget(), form().Text1);
     const std::vector<QWidget*> expected = {form().Text2,    form().Text3, form().Command2,
                                             form().Command1, form().Text6, form().Text7};
@@ -301,26 +296,14 @@ TEST_F(Form3Fixture, ReturnEnterAndSpacePressTheFocusedButton) {
 
 // ---- Field texts under two locales ----
 
-struct TextRow {
-    const char* name;
-    Loc loc;
-    QString text;
-    bool accepted;
-    double value;
-};
-
-void PrintTo(const TextRow& row, std::ostream* os) {
-    *os << row.name;
-}
-
-class FieldTexts : public Form3Fixture, public testing::WithParamInterface<TextRow> {};
+class FieldTexts : public Form3Fixture, public testing::WithParamInterface<FieldText> {};
 
 // Accepted: the same text in all five fields draws, and every slot holds its value. Rejected:
 // in each field in turn, that field's message, emptied and red.
 TEST_P(FieldTexts, AcceptedWithTheirValuesOrRejectedWithTheFieldsMessage) {
-    const TextRow& row = GetParam();
-    QLocale::setDefault(MakeLocale(row.loc));
-    if (row.accepted) {
+    const FieldText& row = GetParam();
+    QLocale::setDefault(MakeLocale(row.locale));
+    if (row.number) {
         for (const Field& f : kFields) {
             Edit(f)->setText(row.text);
         }
@@ -352,46 +335,8 @@ TEST_P(FieldTexts, AcceptedWithTheirValuesOrRejectedWithTheFieldsMessage) {
     }
 }
 
-const QString kDigits300(300, QLatin1Char('9'));
-const QString kDigits10000 = QStringLiteral("1") + QString(9999, QLatin1Char('0'));
-
-const TextRow kTextRows[] = {
-    {"ItComma", Loc::Italian, "5,5", true, 5.5},
-    {"ItNegativeZero", Loc::Italian, "-0", true, 0},
-    {"ItZero", Loc::Italian, "0", true, 0},
-    {"ItNegative", Loc::Italian, "-7,25", true, -7.25},
-    {"ItPlus", Loc::Italian, "+3", true, 3},
-    {"ItExponent", Loc::Italian, "1e3", true, 1000},
-    {"ItDotGroupsThousands", Loc::Italian, "1.000", true, 1000},
-    {"ItBlanksAround", Loc::Italian, " 12 ", true, 12},
-    {"ItLongDigits", Loc::Italian, kDigits300, true, 1e300},
-    {"ItEmpty", Loc::Italian, "", false, 0},
-    {"ItBlanks", Loc::Italian, "   ", false, 0},
-    {"ItLetters", Loc::Italian, "abc", false, 0},
-    {"ItDotDecimal", Loc::Italian, "5.5", false, 0},
-    {"ItInf", Loc::Italian, "inf", false, 0},
-    {"ItNan", Loc::Italian, "nan", false, 0},
-    {"ItTooLarge", Loc::Italian, "1e400", false, 0},
-    {"ItTenThousandDigits", Loc::Italian, kDigits10000, false, 0},
-    {"CDot", Loc::C, "5.5", true, 5.5},
-    {"CNegativeZero", Loc::C, "-0", true, 0},
-    {"CNegative", Loc::C, "-45", true, -45},
-    {"CPlus", Loc::C, "+3", true, 3},
-    {"CExponent", Loc::C, "1e3", true, 1000},
-    {"CCommaGroupsThousands", Loc::C, "1,000", true, 1000},
-    {"CLongDigits", Loc::C, kDigits300, true, 1e300},
-    {"CEmpty", Loc::C, "", false, 0},
-    {"CBlanks", Loc::C, "  ", false, 0},
-    {"CLetters", Loc::C, "xyz", false, 0},
-    {"CCommaDecimal", Loc::C, "5,5", false, 0},
-    {"CInf", Loc::C, "inf", false, 0},
-    {"CNan", Loc::C, "nan", false, 0},
-    {"CTooLarge", Loc::C, "1e400", false, 0},
-    {"CTenThousandDigits", Loc::C, kDigits10000, false, 0},
-};
-
-INSTANTIATE_TEST_SUITE_P(Rows, FieldTexts, testing::ValuesIn(kTextRows),
-                         [](const testing::TestParamInfo<TextRow>& info) {
+INSTANTIATE_TEST_SUITE_P(Rows, FieldTexts, testing::ValuesIn(FieldTextRows()),
+                         [](const testing::TestParamInfo<FieldText>& info) {
                              return std::string(info.param.name);
                          });
 

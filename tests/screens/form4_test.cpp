@@ -66,12 +66,20 @@ protected:
         v.AA = NumberCell::Number(alfa);
         v.AB = NumberCell::Number(beta);
     }
-    // One figure, as "AVANTI" on the parameter screen brings it.
+    // One figure, as "AVANTI" on the parameter screen brings it. Every figure pauses once, and
+    // the pause is answered inside the drawing's activation: once it has been seen here, outside
+    // that activation, the figure is finished; then the closed box gives the activation back.
     void DrawFigure() {
         screens.Show(screens.form3());
         Settle();
+        const std::size_t boxesBefore = boxes.seen.size();
         screens.Show(screens.form4());
-        Settle();
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return boxes.seen.size() > boxesBefore &&
+                   QApplication::activeWindow() == &screens.form4() &&
+                   QApplication::focusWidget() != nullptr;
+        })) << "the drawing screen's activation drew no figure or never got the focus back";
+        EXPECT_EQ(boxes.seen.back().text, " Figura di base");
     }
     const QImage& Image() { return screens.form4().surface->raster().image(); }
 

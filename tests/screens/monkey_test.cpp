@@ -45,6 +45,7 @@
 #include "guitest.h"
 #include "numbertext.h"
 #include "numeric.h"
+#include "screenrules.h"
 #include "screens.h"
 #include "startup.h"
 #include "stepscrollbar.h"
@@ -58,10 +59,6 @@ constexpr int kRecentSteps = 25;
 
 const QString kPause = QStringLiteral(" Figura di base");
 const QString kNotCalibrated = QStringLiteral("Impostare la risoluzione SCHERMO");
-const QString kFieldMessages[5] = {
-    QStringLiteral("Parametro q non è un numero"), QStringLiteral("Parametro m non è un numero"),
-    QStringLiteral("Parametro p non è un numero"), QStringLiteral("Angolo alfa non è un numero"),
-    QStringLiteral("Angolo beta non è un numero")};
 const QColor kWhite(255, 255, 255);
 const QColor kRed(255, 0, 0);
 
@@ -94,9 +91,6 @@ Form* Existing() {
 std::array<QLineEdit*, 5> FieldsOf(Form3& f) {
     return {f.Text1, f.Text2, f.Text3, f.Text6, f.Text7};
 }
-
-NumberCell Form3Values::*const kSlots[5] = {&Form3Values::PQ, &Form3Values::PM, &Form3Values::PP,
-                                            &Form3Values::AA, &Form3Values::AB};
 
 // What the rules speak about, taken between steps.
 struct State {
@@ -331,7 +325,7 @@ void Monkey::OnAvanti() {
             if (!fields[i]->text().isEmpty() || Background(fields[i]) != kRed) {
                 Fail(which + QStringLiteral(": the failed field is not empty and red"));
             }
-            if (!(f.values.*kSlots[i]).IsEmptyText()) {
+            if (!(f.values.*kParameterFields[i].slot).IsEmptyText()) {
                 Fail(which + QStringLiteral(": its slot does not hold the empty text"));
             }
             continue;
@@ -339,12 +333,13 @@ void Monkey::OnAvanti() {
         if (fields[i]->text() != b.texts[i] || Background(fields[i]) != b.colours[i]) {
             Fail(which + QStringLiteral(": a field other than the failed one changed"));
         }
-        if (i < failed && (f.values.*kSlots[i]).Value() != NumberText::ToNumber(b.texts[i])) {
+        if (i < failed &&
+            (f.values.*kParameterFields[i].slot).Value() != NumberText::ToNumber(b.texts[i])) {
             Fail(which + QStringLiteral(": a field read before the failed one lost its number"));
         }
     }
     if (failed < 5) {
-        if (texts != QStringList{kFieldMessages[failed]}) {
+        if (texts != QStringList{QString::fromUtf8(kParameterFields[failed].message)}) {
             Fail(QStringLiteral("AVANTI with field %1 bad showed [%2]")
                      .arg(failed)
                      .arg(texts.join('|')));
@@ -359,7 +354,7 @@ void Monkey::OnAvanti() {
         if (!texts.isEmpty()) {
             Fail(QStringLiteral("AVANTI with five numbers showed [%1]").arg(texts.join('|')));
         }
-        const int expected = b.miocolor < 0 || b.miocolor > 6 ? 0 : b.miocolor;
+        const int expected = ResetColourCounter(static_cast<std::int16_t>(b.miocolor));
         if (f.values.Miocolor != expected) {
             Fail(QStringLiteral("AVANTI left the counter at %1 from %2")
                      .arg(f.values.Miocolor)
@@ -379,7 +374,7 @@ void Monkey::OnCalibrationOk() {
     for (std::size_t i = m_before.boxes; i < m_boxes.seen.size(); ++i) {
         texts << m_boxes.seen[i].text;
     }
-    if (m_before.incr > 0.52) {
+    if (IsCalibrated(m_before.incr)) {
         Form3* f3 = Existing<Form3>();
         m_navigateTo = f3;
         if (!texts.isEmpty() || f3 == nullptr || !f3->isVisible()) {
@@ -400,7 +395,7 @@ void Monkey::OnCalibrationOk() {
 void Monkey::OnScroll() {
     Form2& f = *Existing<Form2>();
     m_scrolled = true;
-    const double expected = f.HScroll1->value() * 0.02 + 0.51;
+    const double expected = CalibrationFactor(f.HScroll1->value());
     if (f.values.Incr != expected) {
         Fail(QStringLiteral("after a scroll change to %1 Incr is %2")
                  .arg(f.HScroll1->value())
@@ -785,7 +780,10 @@ void Monkey::CheckAfterStep() {
             if (!m_calibrationRefused) {
                 Fail(QStringLiteral("\"%1\" without a refused OK - continua").arg(box.text));
             }
-        } else if (!std::count(std::begin(kFieldMessages), std::end(kFieldMessages), box.text)) {
+        } else if (std::none_of(kParameterFields.begin(), kParameterFields.end(),
+                                [&](const ParameterFieldRule& rule) {
+                                    return box.text == QString::fromUtf8(rule.message);
+                                })) {
             Fail(QStringLiteral("an unknown message \"%1\"").arg(box.text));
         }
     }
@@ -871,7 +869,7 @@ void Monkey::CheckAfterStep() {
     // scroll change (checked as it happens), otherwise unchanged.
     if (form2 != nullptr) {
         if (activated && after.remembered == form2) {
-            if (after.incr != 0.51) {
+            if (after.incr != kActivationFactor) {
                 Fail(QStringLiteral("Incr is %1 after the calibration screen's activation")
                          .arg(after.incr, 0, 'g', 17));
             }
@@ -879,7 +877,7 @@ void Monkey::CheckAfterStep() {
             Fail(QStringLiteral("Incr moved from %1 to %2 without a scroll change")
                      .arg(m_before.incr, 0, 'g', 17)
                      .arg(after.incr, 0, 'g', 17));
-        } else if (m_scrolled && after.incr != after.scroll * 0.02 + 0.51) {
+        } else if (m_scrolled && after.incr != CalibrationFactor(after.scroll)) {
             Fail(QStringLiteral("Incr is %1 with the bar at %2")
                      .arg(after.incr, 0, 'g', 17)
                      .arg(after.scroll));

@@ -1,5 +1,5 @@
 // The four screens on a scaled screen. Run once plain and again under QT_SCALE_FACTOR (1.25, the
-// ratio of Xft.dpi 120, and 2): controls stay where the design puts them in logical pixels, so
+// ratio of Xft.dpi 120, and 2): controls stay at their twips places in logical pixels, so
 // on the device everything grows in proportion; captions and document lines are whole and break
 // where they break at 1:1; the drawings are shown sharp, one logical pixel a whole block of
 // device pixels; and the calibration still finds a round circle.
@@ -26,6 +26,7 @@
 #include "form4.h"
 #include "guitest.h"
 #include "rastersurface.h"
+#include "screenrules.h"
 #include "screens.h"
 #include "stepscrollbar.h"
 #include "surfacewidget.h"
@@ -144,9 +145,9 @@ int Px(int twips) {
     return static_cast<int>(std::lround(twips / 15.0));
 }
 
-// In logical pixels at every density, so that on the device each place is the design's times
-// the ratio.
-TEST_F(ScaledTest, ControlsStandWhereTheDesignPutsThem) {
+// In logical pixels at every density, so that on the device each place is its twips place
+// times the ratio.
+TEST_F(ScaledTest, ControlsStandAtTheirTwipsPlaces) {
     ToForm4();
     for (const Place& p : kPlaces) {
         SCOPED_TRACE(testing::Message() << p.screen << "." << p.control);
@@ -192,7 +193,7 @@ std::vector<bool> InkRows(const QImage& image, int x0, int x1, QRgb background) 
 struct TextControl {
     const char* screen;
     const char* control;
-    int lines;  // as the design's text breaks in its place with the fonts that stand in
+    int lines;  // as the text breaks in its twips place with the fonts that stand in
 };
 
 // Captions and label texts, and the lines they take at 1:1.
@@ -283,8 +284,8 @@ struct PanelLines {
     std::vector<QString> lines;  // every laid-out line that holds text, in order
 };
 
-// The documents' lines lie inside their panels and break where the design breaks them.
-TEST_F(ScaledTest, DocumentLinesBreakAsDesignedAndStayInsideThePanels) {
+// The documents' lines lie inside their panels and break into exactly the lines listed here.
+TEST_F(ScaledTest, DocumentLinesBreakAsListedAndStayInsideThePanels) {
     ToForm3();
     const PanelLines panels[] = {
         {"Form1",
@@ -438,11 +439,11 @@ TEST_F(ScaledTest, CalibrationStillFindsARoundCircle) {
     const double shape = area.height() / double(area.width());
     int best = 1;
     for (int v = 1; v <= 30; ++v) {
-        if (std::abs(0.51 + 0.02 * v - shape) < std::abs(0.51 + 0.02 * best - shape)) {
+        if (std::abs(CalibrationFactor(v) - shape) < std::abs(CalibrationFactor(best) - shape)) {
             best = v;
         }
     }
-    ASSERT_LE(std::abs(0.51 + 0.02 * best - shape), 0.01 + 1e-9) << "the bar cannot reach it";
+    ASSERT_LE(std::abs(CalibrationFactor(best) - shape), 0.01 + 1e-9) << "the bar cannot reach it";
     // From above, so that the surface is cleared and the ellipse stands alone.
     form.HScroll1->setValue(best == 30 ? 29 : best + 1);
     form.HScroll1->setValue(best);
