@@ -12,9 +12,6 @@ Screen::Screen(Screens& screens, const QString& caption, bool maximised)
     setWindowTitle(caption);
     setObjectName(caption);
     setAccessibleName(caption);
-    // The focus cue shows from the start, not only once Tab has been pressed: a keyboard user
-    // must see where the focus is as soon as a window opens.
-    setAttribute(Qt::WA_KeyboardFocusChange);
     // The native window exists from the start, so that its exposure can be watched: a handler
     // that draws must wait until the window manager has mapped the window at its final size.
     create();
@@ -59,7 +56,22 @@ bool Screen::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate) {
         m_screens.OnWindowActivated(this);
     }
-    return QWidget::event(event);
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show) {
+        ShowFocusCue(this);
+    }
+    return handled;
+}
+
+void ShowFocusCue(QWidget* window) {
+    // The styles draw the focus only once the keyboard has moved it, and Qt forgets that when a
+    // window is shown or activated; a keyboard user must see where the focus is at once.
+    if (!window->testAttribute(Qt::WA_KeyboardFocusChange)) {
+        window->setAttribute(Qt::WA_KeyboardFocusChange);
+        if (QWidget* focused = window->focusWidget()) {
+            focused->update();
+        }
+    }
 }
 
 void Screen::hideEvent(QHideEvent* event) {

@@ -6,6 +6,9 @@
 class CaptionButton;
 class Screens;
 
+// Makes the styles draw the focus cue in the window from now on.
+void ShowFocusCue(QWidget* window);
+
 // One window of the program: its controls, its public values and its handlers. Screens are
 // created on first use and never hidden or destroyed before the end.
 //
@@ -13,7 +16,7 @@ class Screens;
 // with the screen's logical DPI, so the layout keeps its proportions on any screen.
 class Screen : public QWidget {
     Q_OBJECT
-public:
+  public:
     Screen(Screens& screens, const QString& caption, bool maximised);
 
     // Runs whenever this window becomes the program's active window (see Screens).
@@ -25,23 +28,22 @@ public:
     int TwipsY(int twips) const;
     QRect TwipsRect(int left, int top, int width, int height) const;
 
-protected:
+  protected:
     // A push button of this screen, named and placed in twips.
-    CaptionButton* AddButton(const char* name, const QString& caption, int left, int top,
-                             int width, int height);
+    CaptionButton* AddButton(const char* name, const QString& caption, int left, int top, int width,
+                             int height);
 
-public:
-
+  public:
     // Whether the window system shows the window now, at its final size.
     bool IsExposed() const;
 
-protected:
+  protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
     Screens& m_screens;
 
-private:
+  private:
     bool m_maximised;
 };

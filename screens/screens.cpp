@@ -14,24 +14,29 @@
 #include "form2.h"
 #include "form3.h"
 #include "form4.h"
+#include "screen.h"
 #include "surfacewidget.h"
 
 namespace {
 
 // Follows a window's place on screen while it is open.
 class PlaceWatcher : public QObject {
-public:
+  public:
     PlaceWatcher(QWidget* window, std::function<void()> moved)
         : QObject(window), m_moved(std::move(moved)) {
         window->installEventFilter(this);
     }
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         switch (event->type()) {
+            case QEvent::Show:
+            case QEvent::WindowActivate:
+                ShowFocusCue(static_cast<QWidget*>(parent()));
+                m_moved();
+                break;
             case QEvent::Move:
             case QEvent::Resize:
-            case QEvent::Show:
                 m_moved();
                 break;
             default:
@@ -40,7 +45,7 @@ protected:
         return QObject::eventFilter(watched, event);
     }
 
-private:
+  private:
     std::function<void()> m_moved;
 };
 
@@ -61,10 +66,18 @@ Form& Screens::Create(std::unique_ptr<Form>& slot) {
     return *slot;
 }
 
-Form1& Screens::form1() { return Create(m_form1); }
-Form2& Screens::form2() { return Create(m_form2); }
-Form3& Screens::form3() { return Create(m_form3); }
-Form4& Screens::form4() { return Create(m_form4); }
+Form1& Screens::form1() {
+    return Create(m_form1);
+}
+Form2& Screens::form2() {
+    return Create(m_form2);
+}
+Form3& Screens::form3() {
+    return Create(m_form3);
+}
+Form4& Screens::form4() {
+    return Create(m_form4);
+}
 
 void Screens::Show(Screen& screen) {
     if (m_ending) {
@@ -87,15 +100,15 @@ void Screens::Show(Screen& screen) {
     screen.activateWindow();
     // The screen active already does not become active: its handler does not run again, unless
     // its activation is still settling.
-    const bool becomesActive = &screen != m_remembered ||
-                               (m_settling.screen == &screen && m_settling.runsHandler);
+    const bool becomesActive =
+        &screen != m_remembered || (m_settling.screen == &screen && m_settling.runsHandler);
     m_remembered = &screen;
     StartSettling(&screen, becomesActive, m_order.HasWindowManager() && !focused);
 }
 
 void Screens::StartSettling(Screen* screen, bool runsHandler, bool expectActivation) {
     m_settling = SettleState{screen, expectActivation ? Wait::Activation : Wait::RoundTrip,
-                          runsHandler, ++m_nextSerial};
+                             runsHandler, ++m_nextSerial};
     if (!expectActivation) {
         const unsigned serial = m_settling.serial;
         m_order.RoundTrip(screen->windowHandle(), [this, serial] { Advance(serial); });
@@ -113,13 +126,21 @@ void Screens::OnWindowActivated(Screen* screen) {
         return;
     }
     if (m_settling.screen != nullptr) {
-        if (screen == m_settling.screen && m_settling.wait == Wait::Activation) {
-            m_settling.wait = Wait::RoundTrip;
-            const unsigned serial = m_settling.serial;
-            m_order.RoundTrip(screen->windowHandle(), [this, serial] { Advance(serial); });
+        if (m_settling.wait == Wait::Activation) {
+            if (screen == m_settling.screen) {
+                m_settling.wait = Wait::RoundTrip;
+                const unsigned serial = m_settling.serial;
+                m_order.RoundTrip(screen->windowHandle(), [this, serial] { Advance(serial); });
+            }
+            // Any other report was sent before the screen being settled got the focus.
+            return;
         }
-        // Any other report was sent before the screen being settled got the focus.
-        return;
+        if (screen == m_settling.screen) {
+            return;
+        }
+        // The screen being settled had the focus already, so this is a later change: the user
+        // moved on before its handler ran, and the screen now chosen is the one that runs.
+        m_settling = SettleState{};
     }
     if (screen == m_remembered) {
         return;  // back from another application or from a message box
@@ -133,7 +154,8 @@ void Screens::Advance(unsigned serial) {
         m_settling.wait != Wait::RoundTrip) {
         return;  // replaced by a later settling
     }
-    if (!m_settling.screen->IsExposed()) {
+    // Only a handler needs the window on screen at its final size.
+    if (m_settling.runsHandler && !m_settling.screen->IsExposed()) {
         m_settling.wait = Wait::Exposure;
         return;
     }
@@ -171,7 +193,9 @@ void Screens::OnHidden(Screen* screen) {
     }
 }
 
-void Screens::RegisterSurface(SurfaceWidget* surface) { m_surfaces.push_back(surface); }
+void Screens::RegisterSurface(SurfaceWidget* surface) {
+    m_surfaces.push_back(surface);
+}
 
 void Screens::SpareForSurfaces(const QRegion& globalArea) {
     for (SurfaceWidget* surface : m_surfaces) {
@@ -179,7 +203,9 @@ void Screens::SpareForSurfaces(const QRegion& globalArea) {
     }
 }
 
-void Screens::ShowMessage(const std::string& text) { ShowMessage(QString::fromStdString(text)); }
+void Screens::ShowMessage(const std::string& text) {
+    ShowMessage(QString::fromStdString(text));
+}
 
 void Screens::ShowMessage(const QString& text) {
     if (m_ending) {
@@ -203,8 +229,6 @@ void Screens::ShowMessage(const QString& text) {
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
-    // The focus cue shows from the start, not only once Tab has been pressed.
-    box.setAttribute(Qt::WA_KeyboardFocusChange);
     // Wide enough for the window manager to show the caption whole beside its buttons; the text
     // itself sizes the box beyond that.
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
@@ -216,6 +240,8 @@ void Screens::ShowMessage(const QString& text) {
         m_boxArea |= box.frameGeometry();
         SpareForSurfaces(m_boxArea);
     });
+    box.winId();
+    m_order.OfferNoMinimise(box.windowHandle());
     m_openBox = &box;
     box.exec();
     m_openBox = nullptr;
@@ -228,6 +254,11 @@ void Screens::ShowMessage(const QString& text) {
     }
     // Offscreen and bare X leave no window active after the box; give the activation back. The
     // parent is the remembered screen, so this runs no handler.
+    // A screen minimised while the box was open comes back: the handler that the box paused
+    // goes on drawing in it.
+    if (parent->isMinimized()) {
+        parent->setWindowState((parent->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    }
     const bool focused = QGuiApplication::focusWindow() == parent->windowHandle();
     parent->activateWindow();
     StartSettling(parent, false, m_order.HasWindowManager() && !focused);

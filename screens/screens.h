@@ -43,7 +43,7 @@ class SurfaceWidget;
 // Offscreen, the round trip is one pass of the event loop, and a window that is not yet on screen
 // is waited for, since offscreen reports activation before the window has its final size.
 class Screens : public MessageSink {
-public:
+  public:
     Screens();
     ~Screens() override;
     Screens(const Screens&) = delete;
@@ -83,7 +83,7 @@ public:
     // The message box open now, if any.
     QMessageBox* OpenMessage() const { return m_openBox; }
 
-private:
+  private:
     // What a settling waits for next.
     enum class Wait { Activation, RoundTrip, Exposure };
     struct SettleState {

@@ -3,11 +3,14 @@
 #include <QExposeEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QWindow>
 
 namespace {
 
-Color ToColor(const QColor& c) { return MakeColor(c.red(), c.green(), c.blue()); }
+Color ToColor(const QColor& c) {
+    return MakeColor(c.red(), c.green(), c.blue());
+}
 
 }  // namespace
 
@@ -20,7 +23,10 @@ SurfaceWidget::SurfaceWidget(QWidget* screen, bool retained)
     setFocusPolicy(Qt::NoFocus);
     const QColor face = screen->palette().color(QPalette::Window);
     const QSize size = screen->size().isEmpty() ? QSize(1, 1) : screen->size();
-    m_surface = std::make_unique<RasterSurface>(size, screen->devicePixelRatioF(), ToColor(face));
+    // The image is allocated once for the largest the window can be: the screen.
+    const QSize capacity = screen->screen() != nullptr ? screen->screen()->size() : QSize();
+    m_surface =
+        std::make_unique<RasterSurface>(size, screen->devicePixelRatioF(), ToColor(face), capacity);
     setGeometry(QRect(QPoint(0, 0), size));
     lower();
     // Follow the window's inside: a child widget is not resized with its parent.
@@ -110,6 +116,16 @@ void SurfaceWidget::paintEvent(QPaintEvent* event) {
     const QImage& image = m_surface->image();
     const QRect r = event->rect();
     const qreal ratio = m_surface->devicePixelRatio();
-    const QRectF source(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio);
-    painter.drawImage(QRectF(r), image, source);
+    // Only the part being painted is turned into colours: the painter would convert all of the
+    // indexed image for each paint.
+    const QRect source = QRectF(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio)
+                             .toAlignedRect()
+                             .intersected(image.rect());
+    if (source.isEmpty()) {
+        return;
+    }
+    const QImage part = image.copy(source).convertToFormat(QImage::Format_RGB32);
+    painter.drawImage(QRectF(source.x() / ratio, source.y() / ratio, source.width() / ratio,
+                             source.height() / ratio),
+                      part);
 }

@@ -14,7 +14,7 @@
 // keeps a backing store, so that loss is made explicit by erasing the exposed part.
 class SurfaceWidget : public QWidget {
     Q_OBJECT
-public:
+  public:
     SurfaceWidget(QWidget* screen, bool retained);
 
     DrawingSurface& surface() { return *m_surface; }
@@ -29,13 +29,13 @@ public:
     // shows as it was. Empty once the box has gone and its window has settled.
     void Spare(const QRegion& globalArea) { m_spared = globalArea; }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     void SyncSize();
     void WatchWindow();
 

@@ -1,13 +1,13 @@
 #include "windowsystemorder.h"
 
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QTimer>
 #include <QWindow>
-#include <QtGui/qguiapplication_platform.h>
 #include <cstdlib>
 #include <cstring>
-#include <xcb/xcb.h>
 
 namespace {
 
@@ -78,6 +78,26 @@ bool WindowSystemOrder::HasWindowManager() const {
            WindowProperty(connection, check, m_netSupportingWmCheck) == check;
 }
 
+void WindowSystemOrder::OfferNoMinimise(QWindow* window) {
+    if (m_connection == nullptr || window == nullptr) {
+        return;
+    }
+    xcb_connection_t* connection = Connection(m_connection);
+    const xcb_atom_t type = InternAtom(connection, "_NET_WM_WINDOW_TYPE");
+    // Of the types the window-manager hints define, the toolbar is the one that managers give a
+    // close button and neither a minimise nor a maximise one (the hints for the buttons
+    // themselves are ignored by some, openbox among them). The dialog type follows, for managers
+    // that do not know the first.
+    const xcb_atom_t types[] = {InternAtom(connection, "_NET_WM_WINDOW_TYPE_TOOLBAR"),
+                                InternAtom(connection, "_NET_WM_WINDOW_TYPE_DIALOG")};
+    if (type == XCB_ATOM_NONE || types[0] == XCB_ATOM_NONE || types[1] == XCB_ATOM_NONE) {
+        return;
+    }
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE,
+                        static_cast<xcb_window_t>(window->winId()), type, XCB_ATOM_ATOM, 32, 2,
+                        types);
+}
+
 void WindowSystemOrder::RoundTrip(QWindow* through, std::function<void()> then) {
     if (m_connection == nullptr || through == nullptr || m_markerAtom == XCB_ATOM_NONE) {
         QTimer::singleShot(0, this, std::move(then));
@@ -87,8 +107,8 @@ void WindowSystemOrder::RoundTrip(QWindow* through, std::function<void()> then) 
     m_pending.push_back(Pending{serial, std::move(then)});
     xcb_connection_t* connection = Connection(m_connection);
     const auto window = static_cast<xcb_window_t>(through->winId());
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, m_markerAtom,
-                        XCB_ATOM_CARDINAL, 32, 1, &serial);
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, m_markerAtom, XCB_ATOM_CARDINAL,
+                        32, 1, &serial);
     xcb_flush(connection);
 }
 

@@ -22,7 +22,7 @@ class QWindow;
 // the event loop at once.
 class WindowSystemOrder : public QObject, public QAbstractNativeEventFilter {
     Q_OBJECT
-public:
+  public:
     WindowSystemOrder();
     ~WindowSystemOrder() override;
     WindowSystemOrder(const WindowSystemOrder&) = delete;
@@ -34,13 +34,17 @@ public:
     // that the program activates reports its focus only once the manager has granted it.
     bool HasWindowManager() const;
 
+    // Asks the window manager for a window with neither a minimise nor a maximise button: a modal
+    // message must stay in sight while it blocks the program. Call before the window is shown.
+    void OfferNoMinimise(QWindow* window);
+
     // Runs `then` once every event caused so far has been delivered. `through` names a native
     // window of the program that carries the marker property.
     void RoundTrip(QWindow* through, std::function<void()> then);
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
-private:
+  private:
     struct Pending {
         std::uint32_t serial;
         std::function<void()> then;

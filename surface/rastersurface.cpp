@@ -12,8 +12,15 @@ constexpr double kMaxDeviceExtent = 1 << 16;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-std::uint32_t ToPixel(Color color) {
+QRgb ToRgb(Color color) {
     return 0xFF000000u | (color & 0xFFFFFFu);
+}
+
+int Distance(Color a, Color b) {
+    const int dr = static_cast<int>((a >> 16) & 0xFF) - static_cast<int>((b >> 16) & 0xFF);
+    const int dg = static_cast<int>((a >> 8) & 0xFF) - static_cast<int>((b >> 8) & 0xFF);
+    const int db = static_cast<int>(a & 0xFF) - static_cast<int>(b & 0xFF);
+    return dr * dr + dg * dg + db * db;
 }
 
 bool Near(double x, double y, double xmin, double ymin, double xmax, double ymax, double margin) {
@@ -141,8 +148,11 @@ double StampStart(double c, int diameter) {
 
 }  // namespace
 
-RasterSurface::RasterSurface(QSize logicalSize, qreal devicePixelRatio, Color background)
-    : m_background(background & 0xFFFFFFu) {
+RasterSurface::RasterSurface(QSize logicalSize, qreal devicePixelRatio, Color background,
+                             QSize capacity)
+    : m_capacity(capacity), m_background(background & 0xFFFFFFu) {
+    m_colours.push_back(m_background);
+    m_lastColour = m_background;
     Resize(logicalSize, devicePixelRatio);
     m_scaleWidth = static_cast<float>(m_logicalSize.width());
     m_scaleHeight = static_cast<float>(m_logicalSize.height());
@@ -161,6 +171,36 @@ void RasterSurface::SetPenWidth(int width) {
     m_penWidth = std::max(1, width);
 }
 
+RasterSurface::Pixel RasterSurface::ToPixel(Color color) {
+    color &= 0xFFFFFFu;
+    if (color == m_lastColour) {
+        return m_lastPixel;
+    }
+    std::size_t index = 0;
+    while (index < m_colours.size() && m_colours[index] != color) {
+        ++index;
+    }
+    if (index == m_colours.size()) {
+        if (m_colours.size() < 256) {
+            m_colours.push_back(color);
+            if (!m_image.isNull()) {
+                m_image.setColorCount(static_cast<int>(m_colours.size()));
+                m_image.setColor(static_cast<int>(index), ToRgb(color));
+            }
+        } else {
+            index = 0;
+            for (std::size_t i = 1; i < m_colours.size(); ++i) {
+                if (Distance(m_colours[i], color) < Distance(m_colours[index], color)) {
+                    index = i;
+                }
+            }
+        }
+    }
+    m_lastColour = color;
+    m_lastPixel = static_cast<Pixel>(index);
+    return m_lastPixel;
+}
+
 void RasterSurface::Resize(QSize logicalSize, qreal devicePixelRatio) {
     const double ratio =
         std::isfinite(devicePixelRatio) && devicePixelRatio > 0.0 ? devicePixelRatio : 1.0;
@@ -168,24 +208,47 @@ void RasterSurface::Resize(QSize logicalSize, qreal devicePixelRatio) {
     const int height = std::max(0, logicalSize.height());
     const double deviceWidth = std::round(width * ratio);
     const double deviceHeight = std::round(height * ratio);
-
-    QImage previous = std::move(m_image);
-    m_image = QImage();
+    const double previousRatio = m_ratio;
     m_logicalSize = QSize(width, height);
     m_ratio = ratio;
     m_columnStart.clear();
     m_rowStart.clear();
-    if (deviceWidth >= 1.0 && deviceHeight >= 1.0 && deviceWidth <= kMaxDeviceExtent &&
-        deviceHeight <= kMaxDeviceExtent) {
-        m_image = QImage(static_cast<int>(deviceWidth), static_cast<int>(deviceHeight),
-                         QImage::Format_RGB32);
-    }
-    if (m_image.isNull()) {
-        m_image = QImage();
+    m_deviceWidth = 0;
+    m_deviceHeight = 0;
+    if (!(deviceWidth >= 1.0 && deviceHeight >= 1.0 && deviceWidth <= kMaxDeviceExtent &&
+          deviceHeight <= kMaxDeviceExtent)) {
+        // Nothing can be drawn on an empty or absurd area; what was drawn is kept for later.
         return;
     }
-    m_image.setDevicePixelRatio(ratio);
-    m_image.fill(ToPixel(m_background));
+
+    // The image holds the area, the capacity and whatever it held before, at this ratio.
+    const bool sameRatio = !m_image.isNull() && previousRatio == ratio;
+    int needWidth = static_cast<int>(deviceWidth);
+    int needHeight = static_cast<int>(deviceHeight);
+    if (m_capacity.isValid()) {
+        const double capWidth = std::round(std::max(0, m_capacity.width()) * ratio);
+        const double capHeight = std::round(std::max(0, m_capacity.height()) * ratio);
+        if (capWidth <= kMaxDeviceExtent && capHeight <= kMaxDeviceExtent) {
+            needWidth = std::max(needWidth, static_cast<int>(capWidth));
+            needHeight = std::max(needHeight, static_cast<int>(capHeight));
+        }
+    }
+    if (sameRatio) {
+        needWidth = std::max(needWidth, m_image.width());
+        needHeight = std::max(needHeight, m_image.height());
+    }
+    if (m_image.isNull() || needWidth != m_image.width() || needHeight != m_image.height() ||
+        !sameRatio) {
+        const QImage previous = std::move(m_image);
+        m_image = QImage();
+        Allocate(needWidth, needHeight, previous.isNull() ? nullptr : &previous, previousRatio);
+        if (m_image.isNull()) {
+            return;
+        }
+    }
+
+    m_deviceWidth = static_cast<int>(deviceWidth);
+    m_deviceHeight = static_cast<int>(deviceHeight);
     m_columnStart.resize(static_cast<std::size_t>(width) + 1);
     m_rowStart.resize(static_cast<std::size_t>(height) + 1);
     for (int l = 0; l <= width; ++l) {
@@ -194,20 +257,71 @@ void RasterSurface::Resize(QSize logicalSize, qreal devicePixelRatio) {
     for (int l = 0; l <= height; ++l) {
         m_rowStart[static_cast<std::size_t>(l)] = static_cast<int>(std::round(l * ratio));
     }
+    MarkDirty(0, 0, m_deviceWidth, m_deviceHeight);
+}
 
-    if (!previous.isNull()) {
-        // Both images carry their ratio, so the painter lays the old one at its logical size.
-        QPainter painter(&m_image);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.drawImage(QPointF(0.0, 0.0), previous);
+void RasterSurface::Allocate(int deviceWidth, int deviceHeight, const QImage* previous,
+                             double previousRatio) {
+    m_image = QImage(deviceWidth, deviceHeight, QImage::Format_Indexed8);
+    if (m_image.isNull()) {
+        m_image = QImage();
+        return;
     }
-    MarkDirty(0, 0, m_image.width(), m_image.height());
+    m_image.setDevicePixelRatio(m_ratio);
+    QList<QRgb> table;
+    for (Color c : m_colours) {
+        table.push_back(ToRgb(c));
+    }
+    m_image.setColorTable(table);
+    m_image.fill(0);
+    if (previous == nullptr) {
+        return;
+    }
+    // The old drawing at its logical place: device pixel for device pixel at the same ratio,
+    // otherwise each new pixel takes the old pixel under its centre.
+    const qsizetype stride = m_image.bytesPerLine();
+    const qsizetype oldStride = previous->bytesPerLine();
+    if (previousRatio == m_ratio) {
+        const int rows = std::min(deviceHeight, previous->height());
+        const int columns = std::min(deviceWidth, previous->width());
+        for (int y = 0; y < rows; ++y) {
+            std::copy_n(previous->constBits() + y * oldStride, columns,
+                        m_image.bits() + y * stride);
+        }
+        return;
+    }
+    const double scale = previousRatio / m_ratio;
+    for (int y = 0; y < deviceHeight; ++y) {
+        const auto oy = static_cast<int>(std::floor((y + 0.5) * scale));
+        if (oy >= previous->height()) {
+            break;
+        }
+        const uchar* from = previous->constBits() + oy * oldStride;
+        uchar* to = m_image.bits() + y * stride;
+        for (int x = 0; x < deviceWidth; ++x) {
+            const auto ox = static_cast<int>(std::floor((x + 0.5) * scale));
+            if (ox >= previous->width()) {
+                break;
+            }
+            to[x] = from[ox];
+        }
+    }
+}
+
+QImage RasterSurface::AreaImage() const {
+    if (m_image.isNull() || m_deviceWidth == 0 || m_deviceHeight == 0) {
+        return QImage();
+    }
+    QImage area =
+        m_image.copy(0, 0, m_deviceWidth, m_deviceHeight).convertToFormat(QImage::Format_RGB32);
+    area.setDevicePixelRatio(m_ratio);
+    return area;
 }
 
 bool RasterSurface::MapToLogical(float x, float y, double& lx, double& ly) const {
     const double w = m_scaleWidth;
     const double h = m_scaleHeight;
-    if (m_image.isNull() || !(std::isfinite(w) && w > 0.0 && std::isfinite(h) && h > 0.0)) {
+    if (m_deviceWidth == 0 || !(std::isfinite(w) && w > 0.0 && std::isfinite(h) && h > 0.0)) {
         return false;
     }
     lx = static_cast<double>(x) * m_logicalSize.width() / w;
@@ -249,37 +363,36 @@ const std::vector<RasterSurface::StampRow>& RasterSurface::Stamp(int diameter) {
     return m_stamp;
 }
 
-bool RasterSurface::ClipToImage(int& x0, int& y0, int& x1, int& y1) const {
+bool RasterSurface::ClipToArea(int& x0, int& y0, int& x1, int& y1) const {
     x0 = std::max(x0, 0);
     y0 = std::max(y0, 0);
-    x1 = std::min(x1, m_image.width());
-    y1 = std::min(y1, m_image.height());
+    x1 = std::min(x1, m_deviceWidth);
+    y1 = std::min(y1, m_deviceHeight);
     return x0 < x1 && y0 < y1;
 }
 
-void RasterSurface::FillDeviceRect(int x0, int y0, int x1, int y1, std::uint32_t pixel) {
-    if (!ClipToImage(x0, y0, x1, y1)) {
+void RasterSurface::FillDeviceRect(int x0, int y0, int x1, int y1, Pixel pixel) {
+    if (!ClipToArea(x0, y0, x1, y1)) {
         return;
     }
     uchar* bits = m_image.bits();
     const qsizetype stride = m_image.bytesPerLine();
     for (int y = y0; y < y1; ++y) {
-        auto* line = reinterpret_cast<std::uint32_t*>(bits + y * stride);
-        std::fill(line + x0, line + x1, pixel);
+        std::fill(bits + y * stride + x0, bits + y * stride + x1, pixel);
     }
 }
 
-void RasterSurface::FillLogicalPixel(int lx, int ly, std::uint32_t pixel) {
+void RasterSurface::FillLogicalPixel(int lx, int ly, Pixel pixel) {
     const auto x = static_cast<std::size_t>(lx);
     const auto y = static_cast<std::size_t>(ly);
     FillDeviceRect(m_columnStart[x], m_rowStart[y], m_columnStart[x + 1], m_rowStart[y + 1], pixel);
 }
 
-void RasterSurface::StampAt(int left, int top, int diameter, std::uint32_t pixel) {
+void RasterSurface::StampAt(int left, int top, int diameter, Pixel pixel) {
     const std::vector<StampRow>& rows = Stamp(diameter);
-    const int width = m_image.width();
+    const int width = m_deviceWidth;
     const int j0 = std::max(0, -top);
-    const int j1 = std::min(diameter, m_image.height() - top);
+    const int j1 = std::min(diameter, m_deviceHeight - top);
     uchar* bits = m_image.bits();
     const qsizetype stride = m_image.bytesPerLine();
     for (int j = j0; j < j1; ++j) {
@@ -287,7 +400,7 @@ void RasterSurface::StampAt(int left, int top, int diameter, std::uint32_t pixel
         const int x0 = std::max(0, left + row.begin);
         const int x1 = std::min(width, left + row.end);
         if (x0 < x1) {
-            auto* line = reinterpret_cast<std::uint32_t*>(bits + (top + j) * stride);
+            uchar* line = bits + (top + j) * stride;
             std::fill(line + x0, line + x1, pixel);
         }
     }
@@ -300,7 +413,7 @@ void RasterSurface::PlotPoint(float x, float y, Color color) {
     if (!MapToLogical(x, y, lx, ly)) {
         return;
     }
-    const std::uint32_t pixel = ToPixel(color);
+    const Pixel pixel = ToPixel(color);
     const int areaWidth = m_logicalSize.width();
     const int areaHeight = m_logicalSize.height();
     if (m_penWidth == 1) {
@@ -319,7 +432,7 @@ void RasterSurface::PlotPoint(float x, float y, Color color) {
     const int d = DeviceDiameter();
     const double left = StampStart(lx * m_ratio, d);
     const double top = StampStart(ly * m_ratio, d);
-    if (!(left > -d && left < m_image.width() && top > -d && top < m_image.height())) {
+    if (!(left > -d && left < m_deviceWidth && top > -d && top < m_deviceHeight)) {
         return;
     }
     StampAt(static_cast<int>(left), static_cast<int>(top), d, pixel);
@@ -333,7 +446,7 @@ void RasterSurface::DrawSegment(float x1, float y1, float x2, float y2, Color co
     if (!MapToLogical(x1, y1, lx1, ly1) || !MapToLogical(x2, y2, lx2, ly2)) {
         return;
     }
-    const std::uint32_t pixel = ToPixel(color);
+    const Pixel pixel = ToPixel(color);
     if (m_penWidth == 1) {
         ThinSegment(lx1, ly1, lx2, ly2, pixel);
     } else {
@@ -342,7 +455,7 @@ void RasterSurface::DrawSegment(float x1, float y1, float x2, float y2, Color co
     }
 }
 
-void RasterSurface::ThinSegment(double x1, double y1, double x2, double y2, std::uint32_t pixel) {
+void RasterSurface::ThinSegment(double x1, double y1, double x2, double y2, Pixel pixel) {
     const int areaWidth = m_logicalSize.width();
     const int areaHeight = m_logicalSize.height();
     if (!ClipSegment(x1, y1, x2, y2, 0.0, 0.0, areaWidth, areaHeight)) {
@@ -380,9 +493,9 @@ void RasterSurface::ThinSegment(double x1, double y1, double x2, double y2, std:
 }
 
 void RasterSurface::ThickSegment(double x1, double y1, double x2, double y2, int diameter,
-                                 std::uint32_t pixel) {
-    const double width = m_image.width();
-    const double height = m_image.height();
+                                 Pixel pixel) {
+    const double width = m_deviceWidth;
+    const double height = m_deviceHeight;
     // Grown by the pen, so that an end cut off by the clip lies wholly outside the image.
     if (!ClipSegment(x1, y1, x2, y2, -diameter, -diameter, width + diameter, height + diameter)) {
         return;
@@ -405,7 +518,7 @@ void RasterSurface::ThickSegment(double x1, double y1, double x2, double y2, int
     const int j1 = static_cast<int>(std::min(height - 1.0, std::floor(bottom - 0.5)));
     uchar* bits = m_image.bits();
     const qsizetype stride = m_image.bytesPerLine();
-    int dirtyX0 = m_image.width();
+    int dirtyX0 = m_deviceWidth;
     int dirtyX1 = 0;
     for (int j = j0; j <= j1; ++j) {
         const double yc = j + 0.5;
@@ -445,9 +558,9 @@ void RasterSurface::ThickSegment(double x1, double y1, double x2, double y2, int
         lo = std::max(lo, -1.0);
         hi = std::min(hi, width + 1.0);
         const int i0 = std::max(0, static_cast<int>(std::ceil(lo - 0.5)));
-        const int i1 = std::min(m_image.width() - 1, static_cast<int>(std::floor(hi - 0.5)));
+        const int i1 = std::min(m_deviceWidth - 1, static_cast<int>(std::floor(hi - 0.5)));
         if (i0 <= i1) {
-            auto* line = reinterpret_cast<std::uint32_t*>(bits + j * stride);
+            uchar* line = bits + j * stride;
             std::fill(line + i0, line + i1 + 1, pixel);
             dirtyX0 = std::min(dirtyX0, i0);
             dirtyX1 = std::max(dirtyX1, i1 + 1);
@@ -462,8 +575,9 @@ void RasterSurface::ClearSurface() {
     if (m_image.isNull()) {
         return;
     }
-    m_image.fill(ToPixel(m_background));
-    MarkDirty(0, 0, m_image.width(), m_image.height());
+    // All of the image, also beyond the area: a cleared drawing stays empty when the area grows.
+    m_image.fill(0);
+    MarkDirty(0, 0, m_deviceWidth, m_deviceHeight);
 }
 
 void RasterSurface::EraseRegion(const QRect& logicalRect) {
@@ -475,13 +589,12 @@ void RasterSurface::EraseRegion(const QRect& logicalRect) {
     const auto y0 = static_cast<std::size_t>(area.top());
     const auto x1 = x0 + static_cast<std::size_t>(area.width());
     const auto y1 = y0 + static_cast<std::size_t>(area.height());
-    FillDeviceRect(m_columnStart[x0], m_rowStart[y0], m_columnStart[x1], m_rowStart[y1],
-                   ToPixel(m_background));
+    FillDeviceRect(m_columnStart[x0], m_rowStart[y0], m_columnStart[x1], m_rowStart[y1], 0);
     MarkDirty(m_columnStart[x0], m_rowStart[y0], m_columnStart[x1], m_rowStart[y1]);
 }
 
 void RasterSurface::MarkDirty(int x0, int y0, int x1, int y1) {
-    if (!ClipToImage(x0, y0, x1, y1)) {
+    if (!ClipToArea(x0, y0, x1, y1)) {
         return;
     }
     if (m_dirtyX0 >= m_dirtyX1) {

@@ -8,9 +8,19 @@
 
 #include "drawingsurface.h"
 
-// The contract on an off-screen image. The image has the area's logical size times the device
-// pixel ratio, and carries that ratio, so it is shown sharp on a scaled screen: pen widths are
-// logical pixels, a figure looks the same at ratio 1 and 2, only finer.
+// The contract on an off-screen image. The image covers at least the area's logical size times the
+// device pixel ratio, and carries that ratio, so it is shown sharp on a scaled screen: pen widths
+// are logical pixels, a figure looks the same at ratio 1 and 2, only finer.
+//
+// The image is 8-bit indexed: the figures draw in a handful of colours (the 16 of the palette and
+// the background), so a byte a pixel holds them in a quarter of the memory of 32-bit pixels, and
+// clearing it is a quarter of the memory traffic. Up to 256 distinct colours are kept exactly; a
+// further colour is drawn as the nearest one already in use.
+//
+// The image never shrinks: when the area becomes smaller, what lies beyond it is kept, and shows
+// again where it was when the area grows back (a window un-maximised and maximised again). Only
+// the area is drawn on; clearing clears all of it. A capacity, typically the screen's size, lets
+// the image be allocated once.
 //
 // Every coordinate is culled and clipped in floating point before anything becomes an integer
 // pixel index, so NaN, infinities and 1e30 never reach an int conversion.
@@ -27,8 +37,10 @@
 //   the segment (round ends), so a segment's ends are exactly the dots of its end points.
 class RasterSurface : public DrawingSurface {
   public:
-    // logicalSize: the drawing area in logical pixels; background: what clearing paints.
-    RasterSurface(QSize logicalSize, qreal devicePixelRatio, Color background);
+    // logicalSize: the drawing area in logical pixels; background: what clearing paints;
+    // capacity: the largest area expected, in logical pixels, allocated at once.
+    RasterSurface(QSize logicalSize, qreal devicePixelRatio, Color background,
+                  QSize capacity = QSize());
 
     void SetScaleWidth(float width) override;
     void SetScaleHeight(float height) override;
@@ -41,13 +53,19 @@ class RasterSurface : public DrawingSurface {
     void ClearSurface() override;
 
     // The area changed size (or moved to a screen of another ratio): what is drawn stays where it
-    // is, in logical pixels, and later drawing maps to the new area.
+    // is, in logical pixels, also beyond the new area, and later drawing maps to the new area.
     void Resize(QSize logicalSize, qreal devicePixelRatio);
     // Paints the given region (logical pixels) in the background, as when the window system
     // exposes a part of a surface that keeps nothing.
     void EraseRegion(const QRect& logicalRect);
 
+    // The whole image, which may extend beyond the area (right and below it): paint the area's
+    // part of it. Its pixel(x, y) gives the colour.
     const QImage& image() const { return m_image; }
+    // The area's part of the image, in 32-bit colour: what the window shows.
+    QImage AreaImage() const;
+    // The device pixels of the area.
+    QSize deviceAreaSize() const { return QSize(m_deviceWidth, m_deviceHeight); }
     QSize logicalSize() const { return m_logicalSize; }
     qreal devicePixelRatio() const { return m_ratio; }
     Color background() const { return m_background; }
@@ -66,21 +84,33 @@ class RasterSurface : public DrawingSurface {
         int end;
     };
 
+    using Pixel = std::uint8_t;
+
     bool MapToLogical(float x, float y, double& lx, double& ly) const;
+    // The colour's index in the image's table, added when it is new.
+    Pixel ToPixel(Color color);
+    void Allocate(int deviceWidth, int deviceHeight, const QImage* previous, double previousRatio);
     int DeviceDiameter() const;
     const std::vector<StampRow>& Stamp(int diameter);
-    // Cuts [x0, x1) x [y0, y1) to the image; false when nothing is left.
-    bool ClipToImage(int& x0, int& y0, int& x1, int& y1) const;
-    void FillDeviceRect(int x0, int y0, int x1, int y1, std::uint32_t pixel);
-    void FillLogicalPixel(int lx, int ly, std::uint32_t pixel);
-    void StampAt(int left, int top, int diameter, std::uint32_t pixel);
-    void ThinSegment(double x1, double y1, double x2, double y2, std::uint32_t pixel);
-    void ThickSegment(double x1, double y1, double x2, double y2, int diameter,
-                      std::uint32_t pixel);
+    // Cuts [x0, x1) x [y0, y1) to the area; false when nothing is left.
+    bool ClipToArea(int& x0, int& y0, int& x1, int& y1) const;
+    void FillDeviceRect(int x0, int y0, int x1, int y1, Pixel pixel);
+    void FillLogicalPixel(int lx, int ly, Pixel pixel);
+    void StampAt(int left, int top, int diameter, Pixel pixel);
+    void ThinSegment(double x1, double y1, double x2, double y2, Pixel pixel);
+    void ThickSegment(double x1, double y1, double x2, double y2, int diameter, Pixel pixel);
     void MarkDirty(int x0, int y0, int x1, int y1);
 
     QImage m_image;
     QSize m_logicalSize;
+    QSize m_capacity;
+    // The area's extent in device pixels: where drawing stops, inside the image.
+    int m_deviceWidth = 0;
+    int m_deviceHeight = 0;
+    // The colours of the image's table, in table order; entry 0 is the background.
+    std::vector<Color> m_colours;
+    Color m_lastColour = 0;
+    Pixel m_lastPixel = 0;
     qreal m_ratio = 1.0;
     Color m_background = 0;
     float m_scaleWidth = 0.0f;

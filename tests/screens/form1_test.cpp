@@ -79,7 +79,8 @@ TEST_F(Form1Test, DocumentLiesOverTheTopOfTheButton) {
     EXPECT_EQ(form().childAt(buttonOnly), form().Command1);
 
     // The picture of the window shows the document's white over the button's top, not the
-    // button's frame.
+    // button's frame (with the focus on the button, so that no focus cue lies on the panel).
+    form().Command1->setFocus();
     const QImage image = form().grab().toImage();
     const double dpr = image.devicePixelRatio();
     const QPoint pixel((shared * dpr).x(), (shared * dpr).y());

@@ -486,7 +486,7 @@ TEST_F(Form3Fixture, TheEighthFigureIsBlueAgain) {
         }
     }
     EXPECT_EQ(colours, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 1}));
-    const QImage& image = screens.form4().surface->raster().image();
+    const QImage& image = screens.form4().surface->raster().AreaImage();
     EXPECT_GT(CountColour(image, PaletteColor(1)), 100);
     EXPECT_EQ(CountColour(image, PaletteColor(7)), 0);
 }

@@ -81,7 +81,7 @@ protected:
         })) << "the drawing screen's activation drew no figure or never got the focus back";
         EXPECT_EQ(boxes.seen.back().text, " Figura di base");
     }
-    const QImage& Image() { return screens.form4().surface->raster().image(); }
+    QImage Image() { return screens.form4().surface->raster().AreaImage(); }
 
     Screens screens;
     MessageBoxes boxes;

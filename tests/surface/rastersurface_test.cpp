@@ -23,8 +23,9 @@ Color At(const RasterSurface& s, int x, int y) {
     return s.image().pixel(x, y) & 0xFFFFFFu;
 }
 
+// Within the area: the image may extend beyond it.
 bool Inked(const RasterSurface& s, int x, int y) {
-    return x >= 0 && y >= 0 && x < s.image().width() && y < s.image().height() &&
+    return x >= 0 && y >= 0 && x < s.deviceAreaSize().width() && y < s.deviceAreaSize().height() &&
            At(s, x, y) != s.background();
 }
 
@@ -41,8 +42,8 @@ struct Ink {
 
 Ink InkOf(const RasterSurface& s) {
     Ink ink;
-    for (int y = 0; y < s.image().height(); ++y) {
-        for (int x = 0; x < s.image().width(); ++x) {
+    for (int y = 0; y < s.deviceAreaSize().height(); ++y) {
+        for (int x = 0; x < s.deviceAreaSize().width(); ++x) {
             if (Inked(s, x, y)) {
                 ++ink.count;
                 ink.left = std::min(ink.left, x);
@@ -859,8 +860,10 @@ TEST_P(RasterResize, KeepsTheDrawingInPlaceAndMapsLaterDrawingToTheNewArea) {
     }
     s.Resize(c.to, c.toRatio);
     EXPECT_EQ(s.logicalSize(), c.to);
-    EXPECT_EQ(s.image().width(), std::lround(c.to.width() * c.toRatio));
-    EXPECT_EQ(s.image().height(), std::lround(c.to.height() * c.toRatio));
+    EXPECT_EQ(s.deviceAreaSize().width(), std::lround(c.to.width() * c.toRatio));
+    EXPECT_EQ(s.deviceAreaSize().height(), std::lround(c.to.height() * c.toRatio));
+    EXPECT_GE(s.image().width(), s.deviceAreaSize().width());
+    EXPECT_GE(s.image().height(), s.deviceAreaSize().height());
     EXPECT_EQ(s.image().devicePixelRatio(), c.toRatio);
     EXPECT_EQ(s.TakeDirtyRect(), QRect(QPoint(0, 0), c.to));
 
@@ -887,7 +890,49 @@ TEST_P(RasterResize, KeepsTheDrawingInPlaceAndMapsLaterDrawingToTheNewArea) {
     EXPECT_EQ(s.ScaleWidthUser(), width);
     EXPECT_EQ(s.ScaleHeightUser(), height);
     s.PlotPoint(width, height, kInk);
-    EXPECT_EQ(At(s, s.image().width() - 1, s.image().height() - 1), kInk);
+    EXPECT_EQ(At(s, s.deviceAreaSize().width() - 1, s.deviceAreaSize().height() - 1), kInk);
+
+    // Back to the first area: every dot is where it was, also those the smaller area had cut.
+    if (c.fromRatio == c.toRatio) {
+        s.Resize(c.from, c.fromRatio);
+        for (const Dot& d : dots) {
+            SCOPED_TRACE(::testing::Message() << "dot back " << d.x << "," << d.y);
+            const int x = static_cast<int>((d.x + 0.5) * c.fromRatio);
+            const int y = static_cast<int>((d.y + 0.5) * c.fromRatio);
+            if (d.x < c.to.width() - 1 || d.y < c.to.height() - 1) {
+                EXPECT_TRUE(At(s, x, y) == d.color || At(s, x, y) == kInk) << x << "," << y;
+            }
+        }
+    }
+}
+
+TEST(RasterSurfaceTest, AnAreaWithinItsCapacityNeverReallocatesAndClearingEmptiesAllOfIt) {
+    RasterSurface s({300, 200}, 2.0, kBackground, {400, 300});
+    ASSERT_EQ(s.image().size(), QSize(800, 600));
+    const uchar* storage = s.image().constBits();
+    s.SetScaleWidth(300);
+    s.SetScaleHeight(200);
+    s.SetPenWidth(3);
+    s.PlotPoint(250, 150, kInk);
+    s.DrawSegment(0, 0, 300, 200, kOtherInk);
+    const QImage drawn = s.image().copy();
+    for (const QSize& area : {QSize(400, 300), QSize(100, 80), QSize(350, 250), QSize(300, 200)}) {
+        s.Resize(area, 2.0);
+        ASSERT_EQ(s.image().constBits(), storage) << area.width() << "x" << area.height();
+    }
+    // A cut area, then the first again: nothing was lost, pixel for pixel.
+    EXPECT_EQ(s.image().copy(), drawn);
+    s.Resize({100, 80}, 2.0);
+    s.ClearSurface();
+    s.Resize({300, 200}, 2.0);
+    EXPECT_EQ(InkOf(s).count, 0);
+    // An area larger than the capacity grows the image and keeps nothing away.
+    s.PlotPoint(10, 10, kInk);
+    const int dot = InkOf(s).count;
+    ASSERT_GT(dot, 0);
+    s.Resize({500, 400}, 2.0);
+    EXPECT_EQ(s.image().size(), QSize(1000, 800));
+    EXPECT_EQ(InkOf(s).count, dot);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, RasterResize, ::testing::ValuesIn(kResizes),
