@@ -529,7 +529,8 @@ TEST_F(NoteDocument, TellsScreenReadersItsWholeText) {
         "fissi e normalmente non si variano.")));
     const std::vector<NoteLine> lines = NoteLines();
     for (size_t i = 2; i < lines.size(); ++i) {
-        EXPECT_TRUE(description.contains(lines[i].text)) << lines[i].text.toStdString();
+        EXPECT_TRUE(description.contains(RightTrimmed(lines[i].text)))
+            << lines[i].text.toStdString();
     }
 }
 
