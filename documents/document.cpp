@@ -1,112 +1,62 @@
 #include "document.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QTextObjectInterface>
 
 namespace {
 
 constexpr QChar kObjectMark(0xFFFC);
+constexpr int kPictureType = QTextFormat::UserObject + 1;
+constexpr int kPictureIndex = QTextFormat::UserProperty + 1;  // into the document's pictures
 
-bool IsBlank(QChar c) {
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
-}
-
-// One character of a paragraph, or its inline picture, with the run it comes from.
-struct Atom {
-    QChar c;
-    int run;
-};
-
-class ParagraphLayout {
+// Qt's text layout breaks a paragraph into lines at its line-break opportunities (blanks, and
+// either side of a picture), lets blanks at the end of a line hang past it and measures the
+// text with the font's real metrics; it sizes an inline picture only through the layout of the
+// document that the paragraph belongs to. This one does no more than that: it gives each
+// picture its width. The document is never laid out as a whole; its paragraphs are broken into
+// lines one by one in LayOutDocument.
+class PictureSizer : public QAbstractTextDocumentLayout, public QTextObjectInterface {
+    Q_OBJECT
+    Q_INTERFACES(QTextObjectInterface)
   public:
-    ParagraphLayout(const DocumentParagraph& paragraph, const QFontMetricsF& metrics, double dpiX)
-        : m_paragraph(paragraph), m_metrics(metrics), m_dpiX(dpiX) {
-        for (int r = 0; r < static_cast<int>(paragraph.runs.size()); ++r) {
-            const DocumentRun& run = paragraph.runs[r];
-            if (run.object) {
-                m_atoms.push_back({kObjectMark, r});
-                continue;
-            }
-            for (QChar c : run.text) {
-                m_atoms.push_back({c, r});
-            }
-        }
+    PictureSizer(QTextDocument* text, std::vector<const DocumentObject*> pictures, double dpiX)
+        : QAbstractTextDocumentLayout(text), m_pictures(std::move(pictures)), m_dpiX(dpiX) {
+        // Only with a handler for the type does the layout treat U+FFFC as a picture.
+        registerHandler(kPictureType, this);
     }
 
-    int Size() const { return static_cast<int>(m_atoms.size()); }
-    bool Blank(int i) const { return !Object(i) && IsBlank(m_atoms[i].c); }
-    bool Object(int i) const { return Run(i).object != nullptr; }
-    const DocumentRun& Run(int i) const { return m_paragraph.runs[m_atoms[i].run]; }
-
-    // Width of the atoms [from, to), measured a run's text at a time.
-    double Width(int from, int to) const {
-        double width = 0;
-        for (int i = from; i < to;) {
-            if (Object(i)) {
-                width += Run(i).object->widthTwips * m_dpiX / 1440.0;
-                ++i;
-                continue;
-            }
-            const int j = SameRunEnd(i, to);
-            width += m_metrics.horizontalAdvance(Text(i, j));
-            i = j;
-        }
-        return width;
+    void resizeInlineObject(QTextInlineObject item, int, const QTextFormat& format) override {
+        item.setWidth(m_pictures.at(format.intProperty(kPictureIndex))->widthTwips * m_dpiX /
+                      1440.0);
     }
+    QSizeF intrinsicSize(QTextDocument*, int, const QTextFormat&) override { return {}; }
+    void drawObject(QPainter*, const QRectF&, QTextDocument*, int, const QTextFormat&) override {}
 
-    // End of the stretch of text from i that belongs to one run and holds no picture.
-    int SameRunEnd(int i, int to) const {
-        int j = i;
-        while (j < to && !Object(j) && m_atoms[j].run == m_atoms[i].run) {
-            ++j;
-        }
-        return j;
-    }
+    void draw(QPainter*, const PaintContext&) override {}
+    int hitTest(const QPointF&, Qt::HitTestAccuracy) const override { return -1; }
+    int pageCount() const override { return 1; }
+    QSizeF documentSize() const override { return {}; }
+    QRectF frameBoundingRect(QTextFrame*) const override { return {}; }
+    QRectF blockBoundingRect(const QTextBlock&) const override { return {}; }
 
-    QString Text(int from, int to) const {
-        QString text;
-        for (int i = from; i < to; ++i) {
-            text += m_atoms[i].c;
-        }
-        return text;
-    }
-
-    // Greedy filling: a word goes to the next line when the line up to its end would be wider
-    // than the room; the blanks after a word stay where they are, hanging past the column. A
-    // single word wider than the room keeps a line of its own and is cut off by the panel.
-    std::vector<std::pair<int, int>> Break(double room) const {
-        std::vector<std::pair<int, int>> lines;
-        int start = 0;
-        bool hasWord = false;
-        for (int i = 0; i < Size();) {
-            if (Blank(i)) {
-                ++i;
-                continue;
-            }
-            int end = i + 1;
-            if (!Object(i)) {
-                while (end < Size() && !Blank(end) && !Object(end)) {
-                    ++end;
-                }
-            }
-            if (hasWord && Width(start, end) > room) {
-                lines.emplace_back(start, i);
-                start = i;
-            }
-            hasWord = true;
-            i = end;
-        }
-        lines.emplace_back(start, Size());
-        return lines;
-    }
+  protected:
+    void documentChanged(int, int, int) override {}
 
   private:
-    const DocumentParagraph& m_paragraph;
-    const QFontMetricsF& m_metrics;
+    std::vector<const DocumentObject*> m_pictures;
     double m_dpiX;
-    std::vector<Atom> m_atoms;
 };
+
+double TwipsToPixels(double twips, double dpi) {
+    return twips * dpi / 1440.0;
+}
 
 }  // namespace
 
@@ -128,41 +78,103 @@ QString DocumentLine::Text() const {
 std::vector<DocumentLine> LayOutDocument(const Document& document, const QPaintDevice& device) {
     const double dpiX = device.logicalDpiX();
     const double dpiY = device.logicalDpiY();
+
+    // The paragraphs as text blocks, a picture as U+FFFC in a format that names it.
+    std::vector<const DocumentObject*> pictures;
+    QTextDocument text;
+    for (const DocumentParagraph& paragraph : document.paragraphs) {
+        for (const DocumentRun& run : paragraph.runs) {
+            if (run.object) {
+                pictures.push_back(run.object.get());
+            }
+        }
+    }
+    PictureSizer sizer(&text, pictures, dpiX);
+    sizer.setPaintDevice(const_cast<QPaintDevice*>(&device));
+    text.setDocumentLayout(&sizer);
+    {
+        QTextCursor cursor(&text);
+        int picture = 0;
+        for (size_t p = 0; p < document.paragraphs.size(); ++p) {
+            const DocumentParagraph& paragraph = document.paragraphs[p];
+            if (p > 0) {
+                cursor.insertBlock();
+            }
+            QTextCharFormat format;
+            format.setFont(DocumentFont(document.family, paragraph.points));
+            for (const DocumentRun& run : paragraph.runs) {
+                if (run.object) {
+                    QTextCharFormat object = format;
+                    object.setObjectType(kPictureType);
+                    object.setProperty(kPictureIndex, picture++);
+                    cursor.insertText(QString(kObjectMark), object);
+                } else {
+                    cursor.insertText(run.text, format);
+                }
+            }
+        }
+    }
+
     std::vector<DocumentLine> lines;
     double top = 0;
-    for (int p = 0; p < static_cast<int>(document.paragraphs.size()); ++p) {
+    QTextBlock block = text.begin();
+    for (int p = 0; p < static_cast<int>(document.paragraphs.size()); ++p, block = block.next()) {
         const DocumentParagraph& paragraph = document.paragraphs[p];
         const QFontMetricsF metrics(DocumentFont(document.family, paragraph.points), &device);
-        const ParagraphLayout layout(paragraph, metrics, dpiX);
-        const double indent = paragraph.indentTwips * dpiX / 1440.0;
-        const double room = (document.columnTwips - paragraph.indentTwips) * dpiX / 1440.0;
+        const double indent = TwipsToPixels(paragraph.indentTwips, dpiX);
+        const double room = TwipsToPixels(document.columnTwips - paragraph.indentTwips, dpiX);
 
-        for (const auto& [from, to] : layout.Break(room)) {
+        // Where each run starts in the paragraph's text.
+        std::vector<int> runStarts;
+        int length = 0;
+        for (const DocumentRun& run : paragraph.runs) {
+            runStarts.push_back(length);
+            length += run.object ? 1 : static_cast<int>(run.text.size());
+        }
+
+        QTextLayout& layout = *block.layout();
+        QTextOption option = layout.textOption();
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine breaks = layout.createLine(); breaks.isValid();
+             breaks = layout.createLine()) {
+            breaks.setLineWidth(room);
+            const int from = breaks.textStart();
+            const int to = from + breaks.textLength();
+
             DocumentLine line;
             line.paragraph = p;
             line.points = paragraph.points;
             line.top = top;
             // Single spacing: the font's own height, unless a picture makes the line taller.
+            // Measured here rather than taken from the line, which rounds the heights to 1/64
+            // of a pixel and would move every line below a picture.
             double ascent = metrics.ascent();
             double descent = metrics.descent() + std::max(0.0, metrics.leading());
-            for (int i = from; i < to;) {
+            for (size_t r = 0; r < paragraph.runs.size(); ++r) {
+                const DocumentRun& run = paragraph.runs[r];
+                const int start = std::max(from, runStarts[r]);
+                const int end = std::min(to, r + 1 < runStarts.size() ? runStarts[r + 1] : length);
+                if (start >= end) {
+                    continue;
+                }
                 DocumentLine::Piece piece;
-                piece.x = indent + layout.Width(from, i);
-                piece.color = layout.Run(i).color;
-                if (layout.Object(i)) {
-                    const DocumentObject& object = *layout.Run(i).object;
+                piece.x = indent + breaks.cursorToX(start);
+                piece.color = run.color;
+                if (run.object) {
+                    // What Qt's layout does not do: a picture that reaches below the baseline
+                    // by a depth of its own, and lowers the lines that follow.
+                    const DocumentObject& object = *run.object;
                     const double drop = object.dropPoints * dpiY / 72.0;
-                    const double height = object.heightTwips * dpiY / 1440.0;
+                    const double height = TwipsToPixels(object.heightTwips, dpiY);
                     ascent = std::max(ascent, height - drop);
                     descent = std::max(descent, drop);
                     piece.object = &object;
-                    piece.objectRect =
-                        QRectF(piece.x, drop - height, object.widthTwips * dpiX / 1440.0, height);
-                    ++i;
+                    piece.objectRect = QRectF(piece.x, drop - height,
+                                              TwipsToPixels(object.widthTwips, dpiX), height);
                 } else {
-                    const int j = layout.SameRunEnd(i, to);
-                    piece.text = layout.Text(i, j);
-                    i = j;
+                    piece.text = run.text.mid(start - runStarts[r], end - start);
                 }
                 line.pieces.push_back(std::move(piece));
             }
@@ -176,6 +188,7 @@ std::vector<DocumentLine> LayOutDocument(const Document& document, const QPaintD
             top += line.height;
             lines.push_back(std::move(line));
         }
+        layout.endLayout();
     }
     return lines;
 }
@@ -233,3 +246,5 @@ QString DocumentText(const Document& document) {
     }
     return paragraphs.join(QLatin1Char('\n'));
 }
+
+#include "document.moc"
