@@ -48,8 +48,9 @@ struct DocumentParagraph {
 };
 
 // A fixed document: one font family, left aligned, single line spacing, no space around
-// paragraphs; lines wrap at blanks within the column, and blanks at the end of a line hang past
-// it as they do in a word processor (a paragraph of blanks shows as one empty line).
+// paragraphs; lines wrap within the column where Qt's text layout allows a break (at blanks,
+// either side of a picture, after a hyphen between letters), and blanks at the end of a line
+// hang past it as they do in a word processor (a paragraph of blanks shows as one empty line).
 struct Document {
     QString family;
     int columnTwips = 0;
