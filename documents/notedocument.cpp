@@ -1,8 +1,7 @@
-#include "documentpanel.h"
-#include "documents.h"
+#include "document.h"
+#include "fixeddocuments.h"
 
-// The parameter screen's note: what the viewing angles and the constants are for.
-QWidget* CreateNotePanel(QWidget* parent) {
+Document NoteDocument() {
     const QColor black(0, 0, 0);
     const QColor red(255, 0, 0);
     const auto paragraph = [](std::vector<DocumentRun> runs) {
@@ -30,14 +29,5 @@ QWidget* CreateNotePanel(QWidget* parent) {
                     black}}),
     };
     note.accessibleName = QStringLiteral("Nota sui valori prospettici assonometrici");
-    QStringList text;
-    for (const DocumentParagraph& p : note.paragraphs) {
-        QString line;
-        for (const DocumentRun& run : p.runs) {
-            line += run.text;
-        }
-        text << line;
-    }
-    note.accessibleDescription = text.join(QLatin1Char('\n'));
-    return new DocumentPanel(std::move(note), parent);
+    return note;
 }

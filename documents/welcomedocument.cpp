@@ -1,7 +1,7 @@
 #include <QPainter>
 
-#include "documentpanel.h"
-#include "documents.h"
+#include "document.h"
+#include "fixeddocuments.h"
 #include "formula.h"
 
 namespace {
@@ -87,9 +87,7 @@ DocumentParagraph Paragraph(double points, int indentTwips, const QString& text)
 
 }  // namespace
 
-// The welcome screen's document: the problem, and the equations that the drawing screen
-// evaluates.
-QWidget* CreateWelcomePanel(QWidget* parent) {
+Document WelcomeDocument() {
     constexpr int kIndent = 601;
     auto picture = std::make_shared<DocumentObject>();
     picture->widthTwips = 3500;
@@ -103,6 +101,7 @@ QWidget* CreateWelcomePanel(QWidget* parent) {
                                  const QRectF& box) {
         formula->CachedLayout(device, devicePixelRatio, box);
     };
+    picture->spokenText = formula->SpokenText();
 
     Document welcome;
     welcome.family = QStringLiteral("Courier New");
@@ -126,17 +125,5 @@ QWidget* CreateWelcomePanel(QWidget* parent) {
         Paragraph(12, 0, QStringLiteral("\t")),
     };
     welcome.accessibleName = QStringLiteral("Rotazione di una figura posta su un piano");
-    welcome.accessibleDescription = QStringLiteral(
-        "ROTAZIONE DI UNA FIGURA POSTA SU UN PIANO. "
-        "Sia una iperbole su un piano contenete l’asse z e il cui centro coincide con l’origine "
-        "cartesiano. Vedi testo, cap. 3. "
-        "L’equazione è un sistema di tre equazioni, riunite da una parentesi graffa. "
-        "Prima: segmento OA per coseno di alfa uno, uguale a x, uguale a: parentesi aperta, q "
-        "fratto coseno di alfa, più segmento OC, parentesi chiusa, per coseno di epsilon. "
-        "Seconda: segmento OA per coseno di alfa due, uguale a y, uguale a: parentesi aperta, q "
-        "fratto coseno di alfa, più segmento OC, parentesi chiusa, per seno di epsilon. "
-        "Terza: segmento OA per coseno di alfa tre, uguale a z, uguale a y con indice E, uguale "
-        "a m per tangente di alfa. "
-        "Dove OC è la distanza del centro dell’Iperbole dall’ Origine cartesiano.");
-    return new DocumentPanel(std::move(welcome), parent);
+    return welcome;
 }

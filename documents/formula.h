@@ -79,6 +79,9 @@ class Formula {
     const FormulaLayout& CachedLayout(const QPaintDevice& device, double devicePixelRatio,
                                       const QRectF& box) const;
     void Paint(QPainter& painter, const QRectF& box) const;
+    // The formula read aloud in Italian, from the same pieces that are drawn: "segmento OA per
+    // coseno di alfa uno, uguale a x, ...", the rows introduced one by one.
+    QString SpokenText() const;
 
     const FormulaStyle& Style() const { return m_style; }
 

@@ -438,3 +438,117 @@ void Formula::Paint(QPainter& painter, const QRectF& box) const {
     }
     painter.restore();
 }
+
+namespace {
+
+// How a piece of a row reads, for where "per" (the multiplication that the formula leaves
+// unwritten) goes: between the end of one factor and the start of the next.
+enum class Reading { Factor, Function, Relation, Operator, Open, Close, Nothing };
+
+struct SpokenPiece {
+    QString words;
+    Reading reading;
+};
+
+QString DigitWord(QChar digit) {
+    static const char* const kWords[] = {"zero",   "uno", "due",   "tre",  "quattro",
+                                         "cinque", "sei", "sette", "otto", "nove"};
+    return QString::fromLatin1(kWords[digit.digitValue()]);
+}
+
+SpokenPiece SpokenSymbol(const QString& text) {
+    struct Symbol {
+        const char16_t* text;
+        const char* words;
+        Reading reading;
+    };
+    static const Symbol kSymbols[] = {
+        {u"cos", "coseno di", Reading::Function},
+        {u"sin", "seno di", Reading::Function},
+        {u"tan", "tangente di", Reading::Function},
+        {u"α", "alfa", Reading::Factor},
+        {u"ε", "epsilon", Reading::Factor},
+        {u"=", ", uguale a", Reading::Relation},
+        {u"+", "più", Reading::Operator},
+        {u"(", "parentesi aperta,", Reading::Open},
+        {u")", ", parentesi chiusa,", Reading::Close},
+    };
+    for (const Symbol& symbol : kSymbols) {
+        if (text == QStringView(symbol.text)) {
+            return {QString::fromUtf8(symbol.words), symbol.reading};
+        }
+    }
+    if (text.size() == 1 && text.front().isDigit()) {
+        return {DigitWord(text.front()), Reading::Factor};
+    }
+    return {text, Reading::Factor};
+}
+
+QString SpokenRow(const std::vector<FormulaItem>& items) {
+    QString spoken;
+    Reading last = Reading::Nothing;
+    const auto add = [&](const SpokenPiece& piece) {
+        const bool factorEnds = last == Reading::Factor || last == Reading::Close;
+        const bool factorStarts = piece.reading == Reading::Factor ||
+                                  piece.reading == Reading::Function ||
+                                  piece.reading == Reading::Open;
+        if (factorEnds && factorStarts) {
+            spoken += QStringLiteral(" per");
+        }
+        if (!spoken.isEmpty() && !piece.words.startsWith(QLatin1Char(','))) {
+            spoken += QLatin1Char(' ');
+        }
+        spoken += piece.words;
+        last = piece.reading;
+    };
+    for (const FormulaItem& item : items) {
+        switch (item.kind) {
+            case FormulaItem::Kind::Text:
+                add(SpokenSymbol(item.text));
+                break;
+            case FormulaItem::Kind::Space:
+                break;
+            case FormulaItem::Kind::Subscript: {
+                // An index of digits reads as a number after its letter, any other as an index.
+                const QString index = SpokenRow(item.first);
+                const bool digits = item.first.size() == 1 && item.first.front().text.size() == 1 &&
+                                    item.first.front().text.front().isDigit();
+                spoken += (digits ? QStringLiteral(" ") : QStringLiteral(" con indice ")) + index;
+                break;
+            }
+            case FormulaItem::Kind::Overbar:
+                add({QStringLiteral("segmento ") + SpokenRow(item.first), Reading::Factor});
+                break;
+            case FormulaItem::Kind::Fraction:
+                add({SpokenRow(item.first) + QStringLiteral(" fratto ") + SpokenRow(item.second),
+                     Reading::Factor});
+                break;
+        }
+    }
+    return spoken;
+}
+
+}  // namespace
+
+QString Formula::SpokenText() const {
+    static const char* const kCounts[] = {"zero", "una", "due", "tre", "quattro", "cinque"};
+    static const char* const kOrdinals[] = {"Prima", "Seconda", "Terza", "Quarta", "Quinta"};
+    if (m_rows.size() == 1) {
+        return SpokenRow(m_rows.front()) + QLatin1Char('.');
+    }
+    const size_t count = m_rows.size();
+    const QString number =
+        count < std::size(kCounts) ? QString::fromLatin1(kCounts[count]) : QString::number(count);
+    QString spoken = m_brace ? QStringLiteral(
+                                   "Un sistema di %1 equazioni, riunite da una "
+                                   "parentesi graffa.")
+                                   .arg(number)
+                             : QStringLiteral("Equazioni: %1.").arg(number);
+    for (size_t i = 0; i < count; ++i) {
+        const QString ordinal =
+            i < std::size(kOrdinals) ? QString::fromLatin1(kOrdinals[i]) : QString::number(i + 1);
+        spoken += QLatin1Char(' ') + ordinal + QStringLiteral(": ") + SpokenRow(m_rows[i]) +
+                  QLatin1Char('.');
+    }
+    return spoken;
+}

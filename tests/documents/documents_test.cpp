@@ -1,6 +1,7 @@
-// The two fixed documents: their lines as laid out and as drawn, the note's colours, and the
-// welcome document's formula, checked on rendered images at the panel's own density and at
-// twice it. The whole binary also runs once under QT_SCALE_FACTOR=2.
+// The two fixed documents without any widget: their lines as laid out and as drawn onto images
+// at the screen's density and at twice it, the note's colours, the welcome document's formula,
+// what a screen reader is told; and the line breaking and the formula's reading on small
+// documents of their own.
 
 #include <gtest/gtest.h>
 
@@ -13,25 +14,30 @@
 #include <optional>
 #include <vector>
 
-#include "documentpanel.h"
-#include "documents.h"
+#include "document.h"
+#include "fixeddocuments.h"
 #include "formula.h"
-#include "guitest.h"
 
 namespace {
 
-double TwipsToPxX(const QWidget& w, double twips) {
+// The documents are laid out for an image, at the screen's logical DPI as a panel would be.
+const QImage& Device() {
+    static const QImage device(1, 1, QImage::Format_RGB32);
+    return device;
+}
+
+double TwipsToPxX(const QPaintDevice& w, double twips) {
     return twips * w.logicalDpiX() / 1440.0;
 }
-double TwipsToPxY(const QWidget& w, double twips) {
+double TwipsToPxY(const QPaintDevice& w, double twips) {
     return twips * w.logicalDpiY() / 1440.0;
 }
-double PointsToPxY(const QWidget& w, double points) {
+double PointsToPxY(const QPaintDevice& w, double points) {
     return points * w.logicalDpiY() / 72.0;
 }
 
 // Advance of one character of the documents' monospaced face at a size.
-double CharAdvance(const QWidget& w, double points) {
+double CharAdvance(const QPaintDevice& w, double points) {
     QFont font(QStringLiteral("Courier New"));
     font.setPointSizeF(points);
     return QFontMetricsF(font, &w).horizontalAdvance(QLatin1Char('x'));
@@ -44,14 +50,31 @@ QString RightTrimmed(QString s) {
     return s;
 }
 
-// A rendered panel, addressed in logical pixels.
+// A document laid out for the screen, with the size of the panel that shows it.
+struct Laid {
+    Laid(Document (*make)(), int widthTwips, int heightTwips)
+        : document(make()),
+          lines(LayOutDocument(document, Device())),
+          size(qRound(TwipsToPxX(Device(), widthTwips)),
+               qRound(TwipsToPxY(Device(), heightTwips))) {}
+    double width() const { return size.width(); }
+    double height() const { return size.height(); }
+
+    Document document;
+    std::vector<DocumentLine> lines;
+    QSize size;
+};
+
+// A document drawn on white at a density, as big as its panel and addressed in logical pixels.
 class Picture {
   public:
-    Picture(QWidget& widget, double dpr) : m_dpr(dpr) {
-        m_image = QImage((QSizeF(widget.size()) * dpr).toSize(), QImage::Format_RGB32);
+    Picture(const Laid& laid, double dpr) : m_dpr(dpr) {
+        m_image = QImage((QSizeF(laid.size) * dpr).toSize(), QImage::Format_RGB32);
         m_image.setDevicePixelRatio(dpr);
-        m_image.fill(Qt::gray);  // anything the panel leaves unpainted would show as ink
-        widget.render(&m_image);
+        m_image.fill(Qt::white);
+        QPainter painter(&m_image);
+        painter.setRenderHint(QPainter::TextAntialiasing, true);
+        PaintDocument(painter, laid.document, laid.lines, QRectF(QPointF(0, 0), laid.size));
     }
 
     int Width() const { return m_image.width(); }
@@ -102,21 +125,7 @@ class Picture {
     double m_dpr;
 };
 
-// A panel in a host window, sized as on its screen.
-struct PanelHost {
-    PanelHost(QWidget* (*factory)(QWidget*), int widthTwips, int heightTwips) {
-        host.resize(1200, 900);
-        widget = factory(&host);
-        panel = qobject_cast<DocumentPanel*>(widget);
-        widget->setGeometry(0, 0, qRound(TwipsToPxX(host, widthTwips)),
-                            qRound(TwipsToPxY(host, heightTwips)));
-    }
-    QWidget host;
-    QWidget* widget = nullptr;
-    DocumentPanel* panel = nullptr;
-};
-
-// Densities to render at: the panel's own, and twice it.
+// Densities to render at: the screen's own, and twice it.
 struct Density {
     const char* name;
     double factor;
@@ -125,15 +134,7 @@ const Density kDensities[] = {{"own", 1}, {"twice", 2}};
 
 class RenderedTest : public testing::TestWithParam<Density> {
   protected:
-    double Dpr(const QWidget& w) const {
-        // Under QT_SCALE_FACTOR the panel itself must be at that density, or the run proves
-        // nothing more than the plain one.
-        const double scale = qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
-                                 ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()
-                                 : 1.0;
-        EXPECT_EQ(w.devicePixelRatioF(), scale);
-        return w.devicePixelRatioF() * GetParam().factor;
-    }
+    double Dpr() const { return GetParam().factor; }
 };
 
 std::string DensityName(const testing::TestParamInfo<Density>& info) {
@@ -176,15 +177,14 @@ std::vector<ExpectedLine> WelcomeLines() {
 
 constexpr int kFormulaLine = 7;
 
-class WelcomeDocument : public testing::Test {
+class WelcomeDocumentTest : public testing::Test {
   protected:
-    PanelHost welcome{&CreateWelcomePanel, 10335, 6255};
+    Laid welcome{&WelcomeDocument, 10335, 6255};
 };
 
-TEST_F(WelcomeDocument, BreaksItsLinesAtBlanksAsDesigned) {
-    ASSERT_NE(welcome.panel, nullptr);
+TEST_F(WelcomeDocumentTest, BreaksItsLinesAtBlanksAt44CharactersAnIndentedLine) {
     const std::vector<ExpectedLine> expected = WelcomeLines();
-    const std::vector<DocumentLine>& lines = welcome.panel->Lines();
+    const std::vector<DocumentLine>& lines = welcome.lines;
     ASSERT_EQ(lines.size(), expected.size());
     for (size_t i = 0; i < lines.size(); ++i) {
         SCOPED_TRACE(testing::Message() << "line " << i);
@@ -193,7 +193,7 @@ TEST_F(WelcomeDocument, BreaksItsLinesAtBlanksAsDesigned) {
         if (!expected[i].text.isEmpty()) {
             ASSERT_FALSE(lines[i].pieces.empty());
             EXPECT_DOUBLE_EQ(lines[i].pieces.front().x,
-                             TwipsToPxX(*welcome.panel, expected[i].indentTwips));
+                             TwipsToPxX(Device(), expected[i].indentTwips));
         }
         if (i > 0) {
             EXPECT_DOUBLE_EQ(lines[i].top, lines[i - 1].Bottom());
@@ -202,9 +202,9 @@ TEST_F(WelcomeDocument, BreaksItsLinesAtBlanksAsDesigned) {
     EXPECT_EQ(lines.front().top, 0);
 }
 
-TEST_F(WelcomeDocument, EveryTextLineLiesInsideThePanelAndTheLastEmptyOnesBelowIt) {
-    const std::vector<DocumentLine>& lines = welcome.panel->Lines();
-    const double height = welcome.panel->height();
+TEST_F(WelcomeDocumentTest, EveryTextLineLiesInsideThePanelAndTheLastEmptyOnesBelowIt) {
+    const std::vector<DocumentLine>& lines = welcome.lines;
+    const double height = welcome.height();
     for (const DocumentLine& line : lines) {
         if (!line.Text().trimmed().isEmpty()) {
             EXPECT_LE(line.Bottom(), height) << line.Text().toStdString();
@@ -213,29 +213,35 @@ TEST_F(WelcomeDocument, EveryTextLineLiesInsideThePanelAndTheLastEmptyOnesBelowI
     EXPECT_GT(lines.back().top, height);
 }
 
-TEST_F(WelcomeDocument, TellsScreenReadersTheTextAndTheFormulaInWords) {
-    EXPECT_FALSE(welcome.widget->accessibleName().isEmpty());
-    const QString description = welcome.widget->accessibleDescription();
+TEST_F(WelcomeDocumentTest, TellsScreenReadersTheTextAndTheFormulaInWords) {
+    EXPECT_FALSE(welcome.document.accessibleName.isEmpty());
+    const QString description = DocumentText(welcome.document);
     for (const QString& part :
          {QStringLiteral("ROTAZIONE DI UNA FIGURA POSTA SU UN PIANO"),
           QStringLiteral("Sia una iperbole su un piano contenete l’asse z e il cui centro "
                          "coincide con l’origine cartesiano. Vedi testo, cap. 3."),
-          QStringLiteral("L’equazione"), QStringLiteral("parentesi graffa"),
-          QStringLiteral("segmento OA per coseno di alfa uno, uguale a x"),
-          QStringLiteral("per seno di epsilon"), QStringLiteral("y con indice E"),
-          QStringLiteral("m per tangente di alfa"),
+          QStringLiteral("L’equazione è:\nUn sistema di tre equazioni, riunite da una "
+                         "parentesi graffa. Prima: segmento OA per coseno di alfa uno, uguale a "
+                         "x, uguale a parentesi aperta, q fratto coseno di alfa più segmento OC, "
+                         "parentesi chiusa, per coseno di epsilon. Seconda:"),
+          QStringLiteral("per seno di epsilon. Terza:"),
+          QStringLiteral("uguale a z, uguale a y con indice E, uguale a m per tangente di alfa."),
           QStringLiteral("Dove OC è la distanza del centro dell’Iperbole dall’ Origine "
                          "cartesiano.")}) {
         EXPECT_TRUE(description.contains(part)) << part.toStdString();
     }
+    // The paragraph of blanks and the empty ones say nothing, not even an empty line.
+    EXPECT_TRUE(description.startsWith(QStringLiteral("ROTAZIONE")));
+    EXPECT_FALSE(description.contains(QStringLiteral("\n\n")));
+    EXPECT_FALSE(description.contains(QStringLiteral("  ")));
 }
 
-TEST_F(WelcomeDocument, FormulaStandsAfterTenBlanksWithItsBottom47PointsBelowTheBaseline) {
-    const DocumentLine& line = welcome.panel->Lines().at(kFormulaLine);
+TEST_F(WelcomeDocumentTest, FormulaStandsAfterTenBlanksWithItsBottom47PointsBelowTheBaseline) {
+    const DocumentLine& line = welcome.lines.at(kFormulaLine);
     ASSERT_EQ(line.pieces.size(), 2u);
     const DocumentLine::Piece& picture = line.pieces[1];
     ASSERT_NE(picture.object, nullptr);
-    const QWidget& w = *welcome.panel;
+    const QPaintDevice& w = Device();
     EXPECT_NEAR(picture.objectRect.width(), TwipsToPxX(w, 3500), 1e-9);
     EXPECT_NEAR(picture.objectRect.height(), TwipsToPxY(w, 1992), 1e-9);
     EXPECT_NEAR(picture.objectRect.left(), TwipsToPxX(w, 601) + 10 * CharAdvance(w, 18), 1e-6);
@@ -247,17 +253,17 @@ TEST_F(WelcomeDocument, FormulaStandsAfterTenBlanksWithItsBottom47PointsBelowThe
 
 class WelcomeRendered : public RenderedTest {
   protected:
-    PanelHost welcome{&CreateWelcomePanel, 10335, 6255};
+    Laid welcome{&WelcomeDocument, 10335, 6255};
 };
 
 // Each text line's ink starts at its indent and ends within its last character: the breaks as
 // drawn are the breaks as laid out. Nothing is drawn between or below the lines.
 TEST_P(WelcomeRendered, DrawsEachLineWithItsCharactersAndNothingElse) {
-    const DocumentPanel& panel = *welcome.panel;
-    const Picture picture(*welcome.widget, Dpr(panel));
+    const Laid& panel = welcome;
+    const Picture picture(welcome, Dpr());
     const double dpr = picture.Dpr();
     const std::vector<ExpectedLine> expected = WelcomeLines();
-    const std::vector<DocumentLine>& lines = panel.Lines();
+    const std::vector<DocumentLine>& lines = panel.lines;
     ASSERT_EQ(lines.size(), expected.size());
 
     std::vector<bool> rowCovered(picture.Height(), false);
@@ -270,8 +276,8 @@ TEST_P(WelcomeRendered, DrawsEachLineWithItsCharactersAndNothingElse) {
         const QRectF band(0, lines[i].top, panel.width(), lines[i].height);
         const std::optional<QRect> ink = picture.InkBox(band);
         ASSERT_TRUE(ink.has_value());
-        const double advance = CharAdvance(panel, expected[i].points);
-        const double indent = TwipsToPxX(panel, expected[i].indentTwips);
+        const double advance = CharAdvance(Device(), expected[i].points);
+        const double indent = TwipsToPxX(Device(), expected[i].indentTwips);
         EXPECT_GE(ink->left() / dpr, indent - 1);
         EXPECT_LT(ink->left() / dpr, indent + advance);
         EXPECT_GT((ink->right() + 1) / dpr, indent + (text.size() - 1) * advance);
@@ -305,8 +311,9 @@ TEST_P(WelcomeRendered, DrawsEachLineWithItsCharactersAndNothingElse) {
     EXPECT_LE(lowestInk, (lines[9].Bottom() * dpr));
     EXPECT_LT(lines[9].Bottom(), panel.height());
     // Nothing reaches past the text column.
-    EXPECT_FALSE(picture.InkBox(QRectF(TwipsToPxX(panel, 10208), 0, panel.width(), panel.height()))
-                     .has_value());
+    EXPECT_FALSE(
+        picture.InkBox(QRectF(TwipsToPxX(Device(), 10208), 0, panel.width(), panel.height()))
+            .has_value());
 }
 
 // Dark pixels of one formula, in device pixels: the brace found as the component that holds the
@@ -400,10 +407,10 @@ FormulaInk AnalyseFormula(const Picture& picture, const QRect& area, int rowGap)
 }
 
 TEST_P(WelcomeRendered, FormulaFillsItsBoxWithThreeLeftAlignedRowsUnderOneBrace) {
-    const DocumentPanel& panel = *welcome.panel;
-    const Picture picture(*welcome.widget, Dpr(panel));
+    const Laid& panel = welcome;
+    const Picture picture(welcome, Dpr());
     const double dpr = picture.Dpr();
-    const DocumentLine& line = panel.Lines().at(kFormulaLine);
+    const DocumentLine& line = panel.lines.at(kFormulaLine);
     const QRectF box = line.pieces.back().objectRect;
 
     // Nothing of the formula's line is drawn outside the picture's box (the blanks are blank).
@@ -433,8 +440,8 @@ TEST_P(WelcomeRendered, FormulaFillsItsBoxWithThreeLeftAlignedRowsUnderOneBrace)
     EXPECT_GT(ink.rows[1].height(), ink.rows[2].height());
     EXPECT_LT(ink.rows[2].width(), ink.rows[0].width());
     // A main-size row without a fraction is about one line of 12-point text high.
-    EXPECT_LT(ink.rows[2].height() / dpr, PointsToPxY(panel, 12) * 1.6);
-    EXPECT_GT(ink.rows[2].height() / dpr, PointsToPxY(panel, 12) * 0.6);
+    EXPECT_LT(ink.rows[2].height() / dpr, PointsToPxY(Device(), 12) * 1.6);
+    EXPECT_GT(ink.rows[2].height() / dpr, PointsToPxY(Device(), 12) * 0.6);
 }
 
 INSTANTIATE_TEST_SUITE_P(Densities, WelcomeRendered, testing::ValuesIn(kDensities), DensityName);
@@ -488,22 +495,21 @@ std::vector<NoteLine> NoteLines() {
     };
 }
 
-class NoteDocument : public testing::Test {
+class NoteDocumentTest : public testing::Test {
   protected:
-    PanelHost note{&CreateNotePanel, 10815, 2175};
+    Laid note{&NoteDocument, 10815, 2175};
 };
 
-TEST_F(NoteDocument, ShowsFiveLinesFromTheTopLeftWithTheirColours) {
-    ASSERT_NE(note.panel, nullptr);
+TEST_F(NoteDocumentTest, ShowsFiveLinesFromTheTopLeftWithTheirColours) {
     const std::vector<NoteLine> expected = NoteLines();
-    const std::vector<DocumentLine>& lines = note.panel->Lines();
+    const std::vector<DocumentLine>& lines = note.lines;
     ASSERT_EQ(lines.size(), expected.size());
     for (size_t i = 0; i < lines.size(); ++i) {
         SCOPED_TRACE(testing::Message() << "line " << i);
         EXPECT_EQ(lines[i].Text(), expected[i].text);
         EXPECT_EQ(lines[i].points, 12);
         EXPECT_EQ(lines[i].pieces.front().x, 0);
-        EXPECT_LE(lines[i].Bottom(), note.panel->height());
+        EXPECT_LE(lines[i].Bottom(), note.height());
         QString red;
         for (const DocumentLine::Piece& piece : lines[i].pieces) {
             if (piece.color == QColor(255, 0, 0)) {
@@ -518,35 +524,36 @@ TEST_F(NoteDocument, ShowsFiveLinesFromTheTopLeftWithTheirColours) {
     // The text column holds 74 characters: the first line is exactly that long without its
     // hanging blank, and one more word would not have fitted.
     EXPECT_EQ(RightTrimmed(lines[0].Text()).size(), 71);
-    EXPECT_GT(CharAdvance(*note.panel, 12) * (71 + 1 + 7), TwipsToPxX(*note.panel, 10778));
+    EXPECT_GT(CharAdvance(Device(), 12) * (71 + 1 + 7), TwipsToPxX(Device(), 10778));
 }
 
-TEST_F(NoteDocument, TellsScreenReadersItsWholeText) {
-    EXPECT_FALSE(note.widget->accessibleName().isEmpty());
-    const QString description = note.widget->accessibleDescription();
+TEST_F(NoteDocumentTest, TellsScreenReadersItsWholeText) {
+    EXPECT_FALSE(note.document.accessibleName.isEmpty());
+    const QString description = DocumentText(note.document);
     EXPECT_TRUE(description.contains(QStringLiteral(
         "I valori PROSPETTICI ASSONOMETRICI sono quelli che danno movimento alla figura:sono "
         "fissi e normalmente non si variano.")));
     const std::vector<NoteLine> lines = NoteLines();
     for (size_t i = 2; i < lines.size(); ++i) {
-        EXPECT_TRUE(description.contains(lines[i].text)) << lines[i].text.toStdString();
+        EXPECT_TRUE(description.contains(RightTrimmed(lines[i].text)))
+            << lines[i].text.toStdString();
     }
 }
 
 class NoteRendered : public RenderedTest {
   protected:
-    PanelHost note{&CreateNotePanel, 10815, 2175};
+    Laid note{&NoteDocument, 10815, 2175};
 };
 
 // Red ink exactly where "VALORI DELLE COSTANTI" stands (placed by its characters, the face being
 // monospaced), grey-black ink everywhere else.
 TEST_P(NoteRendered, DrawsRedOnlyWhereTheConstantsAreNamed) {
-    const DocumentPanel& panel = *note.panel;
-    const Picture picture(*note.widget, Dpr(panel));
+    const Laid& panel = note;
+    const Picture picture(note, Dpr());
     const double dpr = picture.Dpr();
-    const double advance = CharAdvance(panel, 12);
+    const double advance = CharAdvance(Device(), 12);
     const std::vector<NoteLine> expected = NoteLines();
-    const std::vector<DocumentLine>& lines = panel.Lines();
+    const std::vector<DocumentLine>& lines = panel.lines;
     ASSERT_EQ(lines.size(), expected.size());
 
     int redOutside = 0;
@@ -594,28 +601,197 @@ TEST_P(NoteRendered, DrawsRedOnlyWhereTheConstantsAreNamed) {
                      .has_value());
 }
 
-TEST_P(NoteRendered, KeepsItsNaturalSizeAndCutsOffWhatExtendsBeyondThePanel) {
-    // Half as wide and two and a half lines high: the lines stay as they were, and the third one
-    // is cut through at the bottom edge and the long ones at the right edge.
-    std::vector<QString> before;
-    for (const DocumentLine& line : note.panel->Lines()) {
-        before.push_back(line.Text());
-    }
-    const double lineHeight = note.panel->Lines().front().height;
-    note.widget->resize(note.widget->width() / 2, qRound(lineHeight * 2.5));
-    std::vector<QString> after;
-    for (const DocumentLine& line : note.panel->Lines()) {
-        after.push_back(line.Text());
-    }
-    EXPECT_EQ(after, before);
-    const Picture picture(*note.widget, Dpr(*note.panel));
-    EXPECT_EQ(picture.Width(), qRound(note.widget->width() * picture.Dpr()));
-    const std::optional<QRect> ink = picture.InkBox(QRectF(QPointF(0, 0), note.widget->size()));
-    ASSERT_TRUE(ink.has_value());
-    EXPECT_GT(ink->bottom(), picture.Height() - 0.5 * lineHeight * picture.Dpr());
-    EXPECT_GT(ink->right(), picture.Width() - CharAdvance(*note.panel, 12) * picture.Dpr());
+INSTANTIATE_TEST_SUITE_P(Densities, NoteRendered, testing::ValuesIn(kDensities), DensityName);
+
+// ---------------------------------------------------------------------------------------------
+// Line breaking, on small documents in the monospaced face: every width is a count of characters
+
+struct BreakCase {
+    const char* name;
+    std::vector<DocumentRun> runs;
+    std::vector<QString> lines;  // as laid out, hanging blanks included
+};
+
+// A room of ten and a half characters, so that ten fit and eleven do not.
+constexpr double kRoomChars = 10.5;
+constexpr int kIndentTwips = 144;
+
+std::shared_ptr<const DocumentObject> PictureOfChars(double chars) {
+    auto picture = std::make_shared<DocumentObject>();
+    picture->widthTwips = qRound(chars * CharAdvance(Device(), 12) * 1440 / Device().logicalDpiX());
+    picture->heightTwips = 200;
+    picture->paint = [](QPainter&, const QRectF&) {};
+    return picture;
 }
 
-INSTANTIATE_TEST_SUITE_P(Densities, NoteRendered, testing::ValuesIn(kDensities), DensityName);
+std::vector<BreakCase> BreakCases() {
+    const QColor red(255, 0, 0);
+    return {
+        {"word_that_would_end_past_the_room_goes_down",
+         {DocumentRun(QStringLiteral("aaaa bbbb cccc"))},
+         {QStringLiteral("aaaa bbbb "), QStringLiteral("cccc")}},
+        {"ten_characters_fit",
+         {DocumentRun(QStringLiteral("aaaa bbbbb"))},
+         {QStringLiteral("aaaa bbbbb")}},
+        {"blanks_hang_past_the_room",
+         {DocumentRun(QStringLiteral("aaaa bbbbb        cc"))},
+         {QStringLiteral("aaaa bbbbb        "), QStringLiteral("cc")}},
+        {"a_word_wider_than_the_room_keeps_a_line_of_its_own",
+         {DocumentRun(QStringLiteral("ab abcdefghijklmno pq"))},
+         {QStringLiteral("ab "), QStringLiteral("abcdefghijklmno "), QStringLiteral("pq")}},
+        {"a_line_breaks_after_a_hyphen_between_letters",
+         {DocumentRun(QStringLiteral("aaaa-bbbb-cccc"))},
+         {QStringLiteral("aaaa-bbbb-"), QStringLiteral("cccc")}},
+        {"a_picture_that_does_not_fit_goes_down",
+         {DocumentRun(QStringLiteral("aaaa ")), DocumentRun(PictureOfChars(8))},
+         {QStringLiteral("aaaa "), kObject}},
+        {"a_picture_that_fits_stands_between_words",
+         {DocumentRun(QStringLiteral("aa")), DocumentRun(PictureOfChars(4)),
+          DocumentRun(QStringLiteral("bb cc"))},
+         {QStringLiteral("aa") + kObject + QStringLiteral("bb "), QStringLiteral("cc")}},
+        {"colours_carry_across_a_break",
+         {DocumentRun(QStringLiteral("aaaa bb")), DocumentRun(QStringLiteral("bb cccc"), red)},
+         {QStringLiteral("aaaa bbbb "), QStringLiteral("cccc")}},
+        {"a_tab_alone_is_one_empty_line",
+         {DocumentRun(QStringLiteral("\t"))},
+         {QStringLiteral("\t")}},
+        {"no_text_is_one_empty_line", {}, {QString()}},
+    };
+}
+
+class LineBreaking : public testing::TestWithParam<BreakCase> {};
+
+TEST_P(LineBreaking, FillsLinesGreedilyAndPlacesEachPieceByTheCharactersBeforeIt) {
+    const BreakCase& c = GetParam();
+    const double advance = CharAdvance(Device(), 12);
+    const double indent = TwipsToPxX(Device(), kIndentTwips);
+    Document document;
+    document.family = QStringLiteral("Courier New");
+    document.columnTwips =
+        kIndentTwips + qRound(kRoomChars * advance * 1440 / Device().logicalDpiX());
+    DocumentParagraph paragraph;
+    paragraph.indentTwips = kIndentTwips;
+    paragraph.runs = c.runs;
+    document.paragraphs = {paragraph, paragraph};
+
+    const std::vector<DocumentLine> lines = LayOutDocument(document, Device());
+    ASSERT_EQ(lines.size(), 2 * c.lines.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "line " << i);
+        const DocumentLine& line = lines[i];
+        EXPECT_EQ(line.Text(), c.lines[i % c.lines.size()]);
+        EXPECT_EQ(line.paragraph, i < c.lines.size() ? 0 : 1);
+        EXPECT_DOUBLE_EQ(line.top, i == 0 ? 0 : lines[i - 1].Bottom());
+        double x = indent;
+        for (const DocumentLine::Piece& piece : line.pieces) {
+            EXPECT_NEAR(piece.x, x, 1.0 / 32) << piece.text.toStdString();
+            if (piece.object != nullptr) {
+                EXPECT_DOUBLE_EQ(piece.objectRect.left(), piece.x);
+                EXPECT_DOUBLE_EQ(piece.objectRect.bottom(), line.baseline);
+                x += piece.objectRect.width();
+            } else {
+                x += piece.text.size() * advance;
+            }
+        }
+    }
+    // Each piece keeps the colour of the run it comes from.
+    for (const DocumentLine& line : lines) {
+        for (const DocumentLine::Piece& piece : line.pieces) {
+            if (piece.object == nullptr) {
+                const bool fromRed = c.runs.size() > 1 && c.runs[1].color == QColor(255, 0, 0) &&
+                                     (piece.text.startsWith(QStringLiteral("bb ")) ||
+                                      piece.text == QStringLiteral("cccc"));
+                EXPECT_EQ(piece.color, fromRed ? QColor(255, 0, 0) : QColor(0, 0, 0))
+                    << piece.text.toStdString();
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LineBreaking, testing::ValuesIn(BreakCases()),
+                         [](const testing::TestParamInfo<BreakCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(LineHeights, APictureReachingBelowTheBaselineMakesItsLineTallerAndLowersTheNext) {
+    auto picture = std::make_shared<DocumentObject>();
+    picture->widthTwips = 300;
+    picture->heightTwips = 1440;  // one inch
+    picture->dropPoints = 36;     // half an inch below the baseline
+    picture->paint = [](QPainter&, const QRectF&) {};
+    Document document;
+    document.family = QStringLiteral("Courier New");
+    document.columnTwips = 5000;
+    DocumentParagraph text;
+    text.runs = {DocumentRun(QStringLiteral("x"))};
+    DocumentParagraph withPicture;
+    withPicture.runs = {DocumentRun(QStringLiteral("x ")), DocumentRun(picture)};
+    document.paragraphs = {text, withPicture, text};
+
+    const std::vector<DocumentLine> lines = LayOutDocument(document, Device());
+    ASSERT_EQ(lines.size(), 3u);
+    const double inch = Device().logicalDpiY();
+    const QFontMetricsF metrics(DocumentFont(document.family, 12), &Device());
+    EXPECT_DOUBLE_EQ(lines[0].height,
+                     metrics.ascent() + metrics.descent() + std::max(0.0, metrics.leading()));
+    EXPECT_DOUBLE_EQ(lines[1].height, inch);
+    EXPECT_DOUBLE_EQ(lines[1].baseline - lines[1].top, inch / 2);
+    EXPECT_DOUBLE_EQ(lines[1].pieces.back().objectRect.bottom() - lines[1].baseline, inch / 2);
+    EXPECT_DOUBLE_EQ(lines[2].top, lines[1].Bottom());
+    EXPECT_DOUBLE_EQ(lines[2].height, lines[0].height);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The formula read aloud, from its pieces
+
+struct ReadingCase {
+    const char* name;
+    std::vector<FormulaRow> rows;
+    bool brace;
+    QString spoken;
+};
+
+std::vector<ReadingCase> ReadingCases() {
+    using F = FormulaItem;
+    const QString alpha = QStringLiteral("α");
+    return {
+        {"fraction",
+         {{F::Fraction({F::Italic("q")}, {F::Upright("cos"), F::Space(0.1), F::Greek(alpha)})}},
+         false,
+         QStringLiteral("q fratto coseno di alfa.")},
+        {"product_left_unwritten",
+         {{F::Italic("m"), F::Space(0.1), F::Upright("tan"), F::Greek(alpha)}},
+         false,
+         QStringLiteral("m per tangente di alfa.")},
+        {"digit_and_letter_indices",
+         {{F::Greek(alpha), F::Subscript({F::Upright("2")}), F::Upright("="), F::Italic("y"),
+           F::Subscript({F::Italic("E")})}},
+         false,
+         QStringLiteral("alfa due, uguale a y con indice E.")},
+        {"segment_in_parentheses",
+         {{F::Upright("("), F::Overbar({F::Italic("OC")}), F::Upright(")"), F::Upright("sin"),
+           F::Greek(QStringLiteral("ε"))}},
+         false,
+         QStringLiteral("parentesi aperta, segmento OC, parentesi chiusa, per seno di epsilon.")},
+        {"system_under_a_brace",
+         {{F::Italic("x"), F::Upright("+"), F::Italic("y")}, {F::Italic("z")}},
+         true,
+         QStringLiteral(
+             "Un sistema di due equazioni, riunite da una parentesi graffa. Prima: x più "
+             "y. Seconda: z.")},
+    };
+}
+
+class FormulaReading : public testing::TestWithParam<ReadingCase> {};
+
+TEST_P(FormulaReading, SaysThePiecesThatAreDrawn) {
+    const ReadingCase& c = GetParam();
+    EXPECT_EQ(Formula(c.rows, FormulaStyle{}, c.brace).SpokenText(), c.spoken);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FormulaReading, testing::ValuesIn(ReadingCases()),
+                         [](const testing::TestParamInfo<ReadingCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

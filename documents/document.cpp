@@ -1,0 +1,250 @@
+#include "document.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QTextObjectInterface>
+
+namespace {
+
+constexpr QChar kObjectMark(0xFFFC);
+constexpr int kPictureType = QTextFormat::UserObject + 1;
+constexpr int kPictureIndex = QTextFormat::UserProperty + 1;  // into the document's pictures
+
+// Qt's text layout breaks a paragraph into lines at its line-break opportunities (blanks, and
+// either side of a picture), lets blanks at the end of a line hang past it and measures the
+// text with the font's real metrics; it sizes an inline picture only through the layout of the
+// document that the paragraph belongs to. This one does no more than that: it gives each
+// picture its width. The document is never laid out as a whole; its paragraphs are broken into
+// lines one by one in LayOutDocument.
+class PictureSizer : public QAbstractTextDocumentLayout, public QTextObjectInterface {
+    Q_OBJECT
+    Q_INTERFACES(QTextObjectInterface)
+  public:
+    PictureSizer(QTextDocument* text, std::vector<const DocumentObject*> pictures, double dpiX)
+        : QAbstractTextDocumentLayout(text), m_pictures(std::move(pictures)), m_dpiX(dpiX) {
+        // Only with a handler for the type does the layout treat U+FFFC as a picture.
+        registerHandler(kPictureType, this);
+    }
+
+    void resizeInlineObject(QTextInlineObject item, int, const QTextFormat& format) override {
+        item.setWidth(m_pictures.at(format.intProperty(kPictureIndex))->widthTwips * m_dpiX /
+                      1440.0);
+    }
+    QSizeF intrinsicSize(QTextDocument*, int, const QTextFormat&) override { return {}; }
+    void drawObject(QPainter*, const QRectF&, QTextDocument*, int, const QTextFormat&) override {}
+
+    void draw(QPainter*, const PaintContext&) override {}
+    int hitTest(const QPointF&, Qt::HitTestAccuracy) const override { return -1; }
+    int pageCount() const override { return 1; }
+    QSizeF documentSize() const override { return {}; }
+    QRectF frameBoundingRect(QTextFrame*) const override { return {}; }
+    QRectF blockBoundingRect(const QTextBlock&) const override { return {}; }
+
+  protected:
+    void documentChanged(int, int, int) override {}
+
+  private:
+    std::vector<const DocumentObject*> m_pictures;
+    double m_dpiX;
+};
+
+double TwipsToPixels(double twips, double dpi) {
+    return twips * dpi / 1440.0;
+}
+
+}  // namespace
+
+QFont DocumentFont(const QString& family, double points) {
+    QFont font(family);
+    font.setStyleHint(QFont::TypeWriter);
+    font.setPointSizeF(points);
+    return font;
+}
+
+QString DocumentLine::Text() const {
+    QString text;
+    for (const Piece& piece : pieces) {
+        text += piece.object != nullptr ? QString(kObjectMark) : piece.text;
+    }
+    return text;
+}
+
+std::vector<DocumentLine> LayOutDocument(const Document& document, const QPaintDevice& device) {
+    const double dpiX = device.logicalDpiX();
+    const double dpiY = device.logicalDpiY();
+
+    // The paragraphs as text blocks, a picture as U+FFFC in a format that names it.
+    std::vector<const DocumentObject*> pictures;
+    QTextDocument text;
+    for (const DocumentParagraph& paragraph : document.paragraphs) {
+        for (const DocumentRun& run : paragraph.runs) {
+            if (run.object) {
+                pictures.push_back(run.object.get());
+            }
+        }
+    }
+    PictureSizer sizer(&text, pictures, dpiX);
+    sizer.setPaintDevice(const_cast<QPaintDevice*>(&device));
+    text.setDocumentLayout(&sizer);
+    {
+        QTextCursor cursor(&text);
+        int picture = 0;
+        for (size_t p = 0; p < document.paragraphs.size(); ++p) {
+            const DocumentParagraph& paragraph = document.paragraphs[p];
+            if (p > 0) {
+                cursor.insertBlock();
+            }
+            QTextCharFormat format;
+            format.setFont(DocumentFont(document.family, paragraph.points));
+            for (const DocumentRun& run : paragraph.runs) {
+                if (run.object) {
+                    QTextCharFormat object = format;
+                    object.setObjectType(kPictureType);
+                    object.setProperty(kPictureIndex, picture++);
+                    cursor.insertText(QString(kObjectMark), object);
+                } else {
+                    cursor.insertText(run.text, format);
+                }
+            }
+        }
+    }
+
+    std::vector<DocumentLine> lines;
+    double top = 0;
+    QTextBlock block = text.begin();
+    for (int p = 0; p < static_cast<int>(document.paragraphs.size()); ++p, block = block.next()) {
+        const DocumentParagraph& paragraph = document.paragraphs[p];
+        const QFontMetricsF metrics(DocumentFont(document.family, paragraph.points), &device);
+        const double indent = TwipsToPixels(paragraph.indentTwips, dpiX);
+        const double room = TwipsToPixels(document.columnTwips - paragraph.indentTwips, dpiX);
+
+        // Where each run starts in the paragraph's text.
+        std::vector<int> runStarts;
+        int length = 0;
+        for (const DocumentRun& run : paragraph.runs) {
+            runStarts.push_back(length);
+            length += run.object ? 1 : static_cast<int>(run.text.size());
+        }
+
+        QTextLayout& layout = *block.layout();
+        QTextOption option = layout.textOption();
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine breaks = layout.createLine(); breaks.isValid();
+             breaks = layout.createLine()) {
+            breaks.setLineWidth(room);
+            const int from = breaks.textStart();
+            const int to = from + breaks.textLength();
+
+            DocumentLine line;
+            line.paragraph = p;
+            line.points = paragraph.points;
+            line.top = top;
+            // Single spacing: the font's own height, unless a picture makes the line taller.
+            // Measured here rather than taken from the line, which rounds the heights to 1/64
+            // of a pixel and would move every line below a picture.
+            double ascent = metrics.ascent();
+            double descent = metrics.descent() + std::max(0.0, metrics.leading());
+            for (size_t r = 0; r < paragraph.runs.size(); ++r) {
+                const DocumentRun& run = paragraph.runs[r];
+                const int start = std::max(from, runStarts[r]);
+                const int end = std::min(to, r + 1 < runStarts.size() ? runStarts[r + 1] : length);
+                if (start >= end) {
+                    continue;
+                }
+                DocumentLine::Piece piece;
+                piece.x = indent + breaks.cursorToX(start);
+                piece.color = run.color;
+                if (run.object) {
+                    // What Qt's layout does not do: a picture that reaches below the baseline
+                    // by a depth of its own, and lowers the lines that follow.
+                    const DocumentObject& object = *run.object;
+                    const double drop = object.dropPoints * dpiY / 72.0;
+                    const double height = TwipsToPixels(object.heightTwips, dpiY);
+                    ascent = std::max(ascent, height - drop);
+                    descent = std::max(descent, drop);
+                    piece.object = &object;
+                    piece.objectRect = QRectF(piece.x, drop - height,
+                                              TwipsToPixels(object.widthTwips, dpiX), height);
+                } else {
+                    piece.text = run.text.mid(start - runStarts[r], end - start);
+                }
+                line.pieces.push_back(std::move(piece));
+            }
+            line.baseline = top + ascent;
+            line.height = ascent + descent;
+            for (DocumentLine::Piece& piece : line.pieces) {
+                if (piece.object != nullptr) {
+                    piece.objectRect.translate(0, line.baseline);
+                }
+            }
+            top += line.height;
+            lines.push_back(std::move(line));
+        }
+        layout.endLayout();
+    }
+    return lines;
+}
+
+void PaintDocument(QPainter& painter, const Document& document,
+                   const std::vector<DocumentLine>& lines, const QRectF& area) {
+    for (const DocumentLine& line : lines) {
+        if (line.top >= area.bottom() + 1) {
+            break;
+        }
+        if (line.Bottom() < area.top()) {
+            continue;
+        }
+        const QFont font = DocumentFont(document.family, line.points);
+        for (const DocumentLine::Piece& piece : line.pieces) {
+            if (piece.object != nullptr) {
+                painter.save();
+                painter.setPen(Qt::black);
+                piece.object->paint(painter, piece.objectRect);
+                painter.restore();
+                continue;
+            }
+            if (piece.text.trimmed().isEmpty()) {
+                continue;
+            }
+            painter.setFont(font);
+            painter.setPen(piece.color);
+            painter.drawText(QPointF(piece.x, line.baseline), piece.text);
+        }
+    }
+}
+
+void PrepareDocument(const std::vector<DocumentLine>& lines, const QPaintDevice& device,
+                     double devicePixelRatio) {
+    for (const DocumentLine& line : lines) {
+        for (const DocumentLine::Piece& piece : line.pieces) {
+            if (piece.object != nullptr && piece.object->prepare) {
+                piece.object->prepare(device, devicePixelRatio, piece.objectRect);
+            }
+        }
+    }
+}
+
+QString DocumentText(const Document& document) {
+    QStringList paragraphs;
+    for (const DocumentParagraph& paragraph : document.paragraphs) {
+        QString text;
+        for (const DocumentRun& run : paragraph.runs) {
+            text += run.object ? run.object->spokenText : run.text;
+        }
+        text = text.trimmed();
+        if (!text.isEmpty()) {
+            paragraphs << text;
+        }
+    }
+    return paragraphs.join(QLatin1Char('\n'));
+}
+
+#include "document.moc"

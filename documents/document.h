@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QRectF>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QPaintDevice;
+class QPainter;
+
+// Fixed documents: paragraphs of text in one family with inline pictures, laid out and drawn
+// onto any paint device. Units: the column and the indents in twips (1/1440 inch), font sizes
+// and a picture's drop in points, everything laid out in the device's logical pixels, with y
+// growing downwards from the document's top-left corner.
+
+// A picture that stands in a line of text like a character.
+struct DocumentObject {
+    int widthTwips = 0;
+    int heightTwips = 0;
+    double dropPoints = 0;  // how far its bottom lies below the baseline of its line
+    std::function<void(QPainter&, const QRectF&)> paint;
+    // Optional: does beforehand what the first paint on a device of this DPI and pixel ratio
+    // would do first (laying out, loading fonts), for a picture that keeps it for its paints.
+    std::function<void(const QPaintDevice&, double devicePixelRatio, const QRectF&)> prepare;
+    // What a screen reader says in its place.
+    QString spokenText;
+};
+
+// A stretch of one paragraph: text in one colour, or an inline picture.
+struct DocumentRun {
+    DocumentRun(QString text, QColor color = Qt::black)
+        : text(std::move(text)), color(std::move(color)) {}
+    explicit DocumentRun(std::shared_ptr<const DocumentObject> picture)
+        : object(std::move(picture)) {}
+
+    QString text;
+    QColor color = Qt::black;
+    std::shared_ptr<const DocumentObject> object;  // when set, the run is this picture
+};
+
+struct DocumentParagraph {
+    double points = 12;
+    int indentTwips = 0;
+    std::vector<DocumentRun> runs;
+};
+
+// A fixed document: one font family, left aligned, single line spacing, no space around
+// paragraphs; lines wrap within the column where Qt's text layout allows a break (at blanks,
+// either side of a picture, after a hyphen between letters), and blanks at the end of a line
+// hang past it as they do in a word processor (a paragraph of blanks shows as one empty line).
+struct Document {
+    QString family;
+    int columnTwips = 0;
+    std::vector<DocumentParagraph> paragraphs;
+    QString accessibleName;
+};
+
+// One laid-out line, in the device's logical pixels from the document's top-left corner.
+struct DocumentLine {
+    struct Piece {
+        double x = 0;
+        QString text;
+        QColor color;
+        const DocumentObject* object = nullptr;
+        QRectF objectRect;  // where the picture stands, when object is set
+    };
+    int paragraph = 0;
+    double points = 0;
+    double top = 0;
+    double height = 0;
+    double baseline = 0;
+    std::vector<Piece> pieces;
+
+    // The line's characters as laid out, hanging blanks included; a picture is U+FFFC.
+    QString Text() const;
+    double Bottom() const { return top + height; }
+};
+
+// The documents' face at a size: the family named, or a monospaced stand-in for it.
+QFont DocumentFont(const QString& family, double points);
+
+// Lays out a document in the paint device's logical DPI: fonts in points, the column and the
+// indents in twips, widths measured with the font's real metrics.
+std::vector<DocumentLine> LayOutDocument(const Document& document, const QPaintDevice& device);
+
+// Draws the lines that meet `area` (logical pixels) in their colours, the pictures in black. The
+// background is left as it is.
+void PaintDocument(QPainter& painter, const Document& document,
+                   const std::vector<DocumentLine>& lines, const QRectF& area);
+
+// What a screen reader gives for the document, from the same paragraphs that are drawn: one
+// paragraph a line, without the blanks around it, each picture by its spoken text; paragraphs
+// with nothing to read are left out.
+QString DocumentText(const Document& document);
+
+// Does beforehand for each picture what its first paint on this device would do first.
+void PrepareDocument(const std::vector<DocumentLine>& lines, const QPaintDevice& device,
+                     double devicePixelRatio);
