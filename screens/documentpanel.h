@@ -19,6 +19,8 @@ struct DocumentObject {
     // Optional: does beforehand what the first paint on a device of this DPI and pixel ratio
     // would do first (laying out, loading fonts), for a picture that keeps it for its paints.
     std::function<void(const QPaintDevice&, double devicePixelRatio, const QRectF&)> prepare;
+    // What a screen reader reads in its place.
+    QString spokenText;
 };
 
 // A stretch of one paragraph: text in one colour, or an inline picture.

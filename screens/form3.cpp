@@ -14,6 +14,7 @@
 #include "form4.h"
 #include "numbertext.h"
 #include "screens.h"
+#include "spoken.h"
 
 namespace {
 
@@ -66,6 +67,7 @@ void SetBackground(QLineEdit* field, const QColor& color) {
 }  // namespace
 
 Form3::Form3(Screens& screens) : Screen(screens, QStringLiteral("Form3"), true) {
+    Spoken::PrepareWindow(*this, QStringLiteral("valori delle costanti"));
     Label1 =
         MakeLabel(QStringLiteral("Label1"), QStringLiteral("IMPOSTARE I VALORI DELLE COSTANTI"),
                   this, TwipsRect(6720, 360, 6135, 375), LabelFont(13.5, true));
@@ -127,6 +129,7 @@ void Form3::Form_Activate() {
     const QColor white(255, 255, 255);
     for (QLineEdit* field : {Text1, Text2, Text3, Text6, Text7}) {
         SetBackground(field, white);
+        Spoken::ClearInvalid(*field);
     }
 }
 
@@ -139,6 +142,7 @@ void Form3::LeggiText(QLineEdit* field, NumberCell& slot, const QString& message
     m_screens.ShowMessage(message);
     field->setText(QString());
     SetBackground(field, QColor(255, 0, 0));
+    Spoken::MarkInvalid(*field, QStringLiteral("non è un numero"));
     slot = NumberCell::EmptyText();
 }
 

@@ -103,6 +103,14 @@ QWidget* CreateWelcomePanel(QWidget* parent) {
                                  const QRectF& box) {
         formula->CachedLayout(device, devicePixelRatio, box);
     };
+    picture->spokenText = QStringLiteral(
+        "un sistema di tre equazioni, riunite da una parentesi graffa. "
+        "Prima: segmento OA per coseno di alfa uno, uguale a x, uguale a: parentesi aperta, q "
+        "fratto coseno di alfa, più segmento OC, parentesi chiusa, per coseno di epsilon. "
+        "Seconda: segmento OA per coseno di alfa due, uguale a y, uguale a: parentesi aperta, q "
+        "fratto coseno di alfa, più segmento OC, parentesi chiusa, per seno di epsilon. "
+        "Terza: segmento OA per coseno di alfa tre, uguale a z, uguale a y con indice E, uguale "
+        "a m per tangente di alfa.");
 
     Document welcome;
     welcome.family = QStringLiteral("Courier New");
@@ -126,17 +134,13 @@ QWidget* CreateWelcomePanel(QWidget* parent) {
         Paragraph(12, 0, QStringLiteral("\t")),
     };
     welcome.accessibleName = QStringLiteral("Rotazione di una figura posta su un piano");
-    welcome.accessibleDescription = QStringLiteral(
-        "ROTAZIONE DI UNA FIGURA POSTA SU UN PIANO. "
-        "Sia una iperbole su un piano contenete l’asse z e il cui centro coincide con l’origine "
-        "cartesiano. Vedi testo, cap. 3. "
-        "L’equazione è un sistema di tre equazioni, riunite da una parentesi graffa. "
-        "Prima: segmento OA per coseno di alfa uno, uguale a x, uguale a: parentesi aperta, q "
-        "fratto coseno di alfa, più segmento OC, parentesi chiusa, per coseno di epsilon. "
-        "Seconda: segmento OA per coseno di alfa due, uguale a y, uguale a: parentesi aperta, q "
-        "fratto coseno di alfa, più segmento OC, parentesi chiusa, per seno di epsilon. "
-        "Terza: segmento OA per coseno di alfa tre, uguale a z, uguale a y con indice E, uguale "
-        "a m per tangente di alfa. "
-        "Dove OC è la distanza del centro dell’Iperbole dall’ Origine cartesiano.");
+    welcome.accessibleDescription =
+        QStringLiteral(
+            "ROTAZIONE DI UNA FIGURA POSTA SU UN PIANO. "
+            "Sia una iperbole su un piano contenete l’asse z e il cui centro coincide con "
+            "l’origine cartesiano. Vedi testo, cap. 3. L’equazione è ") +
+        picture->spokenText +
+        QStringLiteral(
+            " Dove OC è la distanza del centro dell’Iperbole dall’ Origine cartesiano.");
     return new DocumentPanel(std::move(welcome), parent);
 }
