@@ -4,6 +4,8 @@
 #include <QLineEdit>
 #include <QVariant>
 
+#include "spoken.h"
+
 namespace {
 
 // Offsets from a screen reader may be anything; -1 as an end means the end of the text.
@@ -22,6 +24,9 @@ QAccessibleInterface* AccessibleTextFactory(const QString& className, QObject* o
     }
     if (className == QLatin1String("QLineEdit")) {
         return new FieldAccessible(static_cast<QLineEdit*>(object));
+    }
+    if (qobject_cast<Spoken::Announcer*>(object) != nullptr) {
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Notification);
     }
     if (IsDocumentPanel(*object)) {
         return new DocumentAccessible(static_cast<QWidget*>(object));

@@ -2,7 +2,6 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
-#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QScrollBar>
@@ -42,7 +41,30 @@ void TellCalibration(QScrollBar& bar, double factor, double aspect,
     }
     // Orca speaks a description change of the focused object; the bar's value is only its
     // position, which it reads as it stands.
-    bar.setAccessibleDescription(CalibrationStatus(factor, aspect, closest));
+    const QString status = CalibrationStatus(factor, aspect, closest);
+    bar.setAccessibleDescription(status);
+    if (bar.hasFocus()) {
+        Announcer* announcer = bar.window()->findChild<Announcer*>();
+        if (announcer == nullptr) {
+            announcer = new Announcer(bar.window());
+        }
+        announcer->Announce(status);
+    }
+}
+
+Announcer::Announcer(QWidget* window) : QWidget(window) {
+    setObjectName(QStringLiteral("announcer"));
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setGeometry(0, 0, 0, 0);
+    show();
+}
+
+void Announcer::Announce(const QString& text) {
+    setAccessibleName(text);
+    // Orca speaks a notification when it is reported showing; nothing is shown or hidden.
+    QAccessibleEvent shown(this, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
 }
 
 void TellDrawing(QWidget& window, const QString& description) {
@@ -51,25 +73,12 @@ void TellDrawing(QWidget& window, const QString& description) {
     }
 }
 
-namespace {
-
-QString LabelOf(const QLineEdit& field) {
-    for (const QLabel* label : field.window()->findChildren<QLabel*>()) {
-        if (label->buddy() == &field) {
-            return label->text();
-        }
-    }
-    return field.objectName();
-}
-
-}  // namespace
-
 void MarkInvalid(QLineEdit& field, const QString& reason) {
-    field.setAccessibleName(LabelOf(field) + QStringLiteral(", non valido: ") + reason);
+    field.setAccessibleDescription(QStringLiteral("non valido: ") + reason);
 }
 
 void ClearInvalid(QLineEdit& field) {
-    field.setAccessibleName(LabelOf(field));
+    field.setAccessibleDescription(QString());
 }
 
 void BeforeMessage::ShowMessage(const std::string& text) {
