@@ -4,8 +4,10 @@
 #include "documents.h"
 #include "form2.h"
 #include "screens.h"
+#include "spoken.h"
 
 Form1::Form1(Screens& screens) : Screen(screens, QStringLiteral("Form1"), false) {
+    Spoken::PrepareWindow(*this, QStringLiteral("presentazione del problema"));
     resize(TwipsX(11670), TwipsY(8565));
 
     Command1 = AddButton("Command1", QStringLiteral("AVANTI"), 4320, 6720, 2895, 855);

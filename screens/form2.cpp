@@ -14,10 +14,12 @@
 #include "numeric.h"
 #include "screenrules.h"
 #include "screens.h"
+#include "spoken.h"
 #include "stepscrollbar.h"
 #include "surfacewidget.h"
 
 Form2::Form2(Screens& screens) : Screen(screens, QStringLiteral("Form2"), true) {
+    Spoken::PrepareWindow(*this, QStringLiteral("calibrazione dello schermo"));
     surface = new SurfaceWidget(this, false);
     surface->setAccessibleName(QStringLiteral("Figura di calibrazione"));
     screens.RegisterSurface(surface);
@@ -115,6 +117,7 @@ void Form2::Draw() {
                        "schermo l'ellisse è alta %2 volte la sua larghezza, e risulta una "
                        "circonferenza quando questo valore è 1")
             .arg(locale.toString(values.Incr, 'g', 15), locale.toString(aspect, 'f', 2)));
+    Spoken::TellCalibration(*HScroll1, values.Incr, aspect, [](int v) { return v * 0.02 + 0.51; });
 }
 
 void Form2::Command1_Click() {

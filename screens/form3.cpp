@@ -15,6 +15,7 @@
 #include "numbertext.h"
 #include "screenrules.h"
 #include "screens.h"
+#include "spoken.h"
 
 namespace {
 
@@ -67,6 +68,7 @@ void SetBackground(QLineEdit* field, const QColor& color) {
 }  // namespace
 
 Form3::Form3(Screens& screens) : Screen(screens, QStringLiteral("Form3"), true) {
+    Spoken::PrepareWindow(*this, QStringLiteral("valori delle costanti"));
     Label1 =
         MakeLabel(QStringLiteral("Label1"), QStringLiteral("IMPOSTARE I VALORI DELLE COSTANTI"),
                   this, TwipsRect(6720, 360, 6135, 375), LabelFont(13.5, true));
@@ -128,6 +130,7 @@ void Form3::Form_Activate() {
     const QColor white(255, 255, 255);
     for (QLineEdit* field : {Text1, Text2, Text3, Text6, Text7}) {
         SetBackground(field, white);
+        Spoken::ClearInvalid(*field);
     }
 }
 
@@ -156,6 +159,7 @@ void Form3::EmptyAndRedden(ParameterField field) {
     QLineEdit* edit = FieldOf(field);
     edit->setText(QString());
     SetBackground(edit, QColor(255, 0, 0));
+    Spoken::MarkInvalid(*edit, QStringLiteral("non è un numero"));
 }
 
 void Form3::LeggiText1() {

@@ -9,9 +9,13 @@
 #include "rotationfigure.h"
 #include "screenrules.h"
 #include "screens.h"
+#include "spoken.h"
 #include "surfacewidget.h"
 
-Form4::Form4(Screens& screens) : Screen(screens, QStringLiteral("Form4"), true) {
+Form4::Form4(Screens& screens)
+    : Screen(screens, QStringLiteral("Form4"), true),
+      m_pause(screens, [this] { DescribePause(); }) {
+    Spoken::PrepareWindow(*this, QStringLiteral("disegno della superficie di rotazione"));
     surface = new SurfaceWidget(this, true);
     screens.RegisterSurface(surface);
     surface->setAccessibleName(QStringLiteral("Disegno"));
@@ -33,10 +37,11 @@ Form4::Form4(Screens& screens) : Screen(screens, QStringLiteral("Form4"), true) 
 
 void Form4::Form_Activate() {
     RotationFigure figure(values, m_screens.form3().values, m_screens.form2().values,
-                          surface->surface(), m_screens);
+                          surface->surface(), m_pause);
     m_drawing = true;
     const bool drawn = figure.Draw();
     m_drawing = false;
+    m_partial.reset();
     if (drawn) {
         m_figures.append({values.PQ.Value(), values.PM.Value(), values.PP.Value(),
                           values.AA.Value(), values.AB.Value(), m_screens.form3().values.Miocolor});
@@ -53,29 +58,48 @@ QString Form4::FiguresDescription() const {
         "bianco"};
     const QLocale locale;
     QStringList parts;
-    if (m_figures.isEmpty()) {
-        parts << QStringLiteral("Superficie di disegno vuota.");
-    } else if (m_figures.size() == 1) {
-        parts << QStringLiteral("Superficie di disegno: 1 figura di rotazione.");
-    } else {
-        parts << QStringLiteral("Superficie di disegno: %1 figure di rotazione.")
-                     .arg(m_figures.size());
+    QString count;
+    if (m_figures.size() == 1) {
+        count = QStringLiteral("1 figura di rotazione");
+    } else if (!m_figures.isEmpty()) {
+        count = QStringLiteral("%1 figure di rotazione").arg(m_figures.size());
     }
+    if (m_partial) {
+        count += (count.isEmpty() ? QString() : QStringLiteral(" e ")) +
+                 QStringLiteral("il primo meridiano della figura %1").arg(m_figures.size() + 1);
+    }
+    parts << (count.isEmpty() ? QStringLiteral("Superficie di disegno vuota.")
+                              : QStringLiteral("Superficie di disegno: %1.").arg(count));
     int n = 0;
-    for (const DrawnFigure& f : m_figures) {
+    const auto describe = [&](const DrawnFigure& f, const QString& state) {
         const int index = PaletteIndex(f.colour);
-        parts << QStringLiteral("Figura %1 in %2: q %3, m %4, p %5, alfa %6, beta %7.")
+        parts << QStringLiteral("Figura %1 in %2%3: q %4, m %5, p %6, alfa %7, beta %8.")
                      .arg(++n)
-                     .arg(QString::fromLatin1(kNames[index]))
+                     .arg(QString::fromLatin1(kNames[index]), state)
                      .arg(locale.toString(f.q, 'g', 15), locale.toString(f.m, 'g', 15),
                           locale.toString(f.p, 'g', 15), locale.toString(f.alfa, 'g', 15),
                           locale.toString(f.beta, 'g', 15));
+    };
+    for (const DrawnFigure& f : m_figures) {
+        describe(f, QString());
+    }
+    if (m_partial) {
+        describe(*m_partial, QStringLiteral(", finora il primo meridiano"));
     }
     return parts.join(QLatin1Char(' '));
 }
 
 void Form4::DescribeSurface() {
     surface->setAccessibleDescription(FiguresDescription());
+    Spoken::TellDrawing(*this, FiguresDescription());
+}
+
+void Form4::DescribePause() {
+    // The figure has taken its colour and its own copies of the constants before it pauses.
+    m_partial = DrawnFigure{values.PQ.Value(), values.PM.Value(), values.PP.Value(),
+                            values.AA.Value(), values.AB.Value(),
+                            m_screens.form3().values.Miocolor};
+    DescribeSurface();
 }
 
 void Form4::Command1_Click() {

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "screen.h"
+#include <optional>
+
 #include "screenvalues.h"
+#include "spoken.h"
 
 class CaptionButton;
 class SurfaceWidget;
@@ -34,7 +37,12 @@ private:
         int colour;
     };
     void DescribeSurface();
+    // At the pause inside a figure: the figure so far is on the drawing too.
+    void DescribePause();
     QList<DrawnFigure> m_figures;
+    std::optional<DrawnFigure> m_partial;
+    // The figure's pauses go through here to the screens' message box.
+    Spoken::BeforeMessage m_pause;
     // A click that reaches the buttons while the pause box closes must wait for the figure.
     bool m_drawing = false;
 };

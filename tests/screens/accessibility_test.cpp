@@ -12,6 +12,8 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMessageBox>
+#include <cmath>
 #include <vector>
 
 #include "captionbutton.h"
@@ -164,7 +166,11 @@ TEST_F(ScreenReaderTest, NothingInAnyWindowIsNameless) {
         SCOPED_TRACE(screen->windowTitle().toStdString());
         QAccessibleInterface* window = QAccessible::queryAccessibleInterface(screen);
         ASSERT_NE(window, nullptr);
-        EXPECT_EQ(window->text(QAccessible::Name), screen->windowTitle());
+        // The caption, then what the window is for; the title bar keeps the caption alone.
+        EXPECT_TRUE(window->text(QAccessible::Name).startsWith(screen->windowTitle() + ": "))
+            << window->text(QAccessible::Name).toStdString();
+        EXPECT_GT(window->text(QAccessible::Name).size(), screen->windowTitle().size() + 2);
+        EXPECT_TRUE(screen->windowTitle().startsWith("Form"));
         const std::vector<QAccessibleInterface*> tree = Tree(screen);
         EXPECT_GE(tree.size(), 2u);
         for (QAccessibleInterface* node : tree) {
@@ -208,6 +214,111 @@ TEST_F(ScreenReaderTest, FieldsSpeakTheirContentsAndTheBarItsValue) {
     EXPECT_EQ(InTree(&form3, form3.Text1)->text(QAccessible::Value), QString());
 }
 
+// Each field's text is one attribute run over the whole of it: a screen reader that builds the
+// value from the runs hears all of it ("45", not "4").
+TEST_F(ScreenReaderTest, AFieldsTextIsOneAttributeRun) {
+    ToForm3();
+    Form3& form3 = screens.form3();
+    const std::pair<QString, int> cases[] = {{"", 0}, {"5", 1}, {"45", 2}, {"0,51", 4}};
+    for (const auto& [text, length] : cases) {
+        SCOPED_TRACE(text.toStdString());
+        form3.Text6->setText(text);
+        QAccessibleTextInterface* field = InTree(&form3, form3.Text6)->textInterface();
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->characterCount(), length);
+        EXPECT_EQ(field->text(0, -1), text);
+        for (int offset = 0; offset < std::max(length, 1); ++offset) {
+            int start = -1;
+            int end = -1;
+            field->attributes(offset, &start, &end);
+            EXPECT_EQ(start, 0);
+            EXPECT_EQ(end, length);
+        }
+    }
+}
+
+// A field emptied by its check says why until Form3 is activated again.
+TEST_F(ScreenReaderTest, ARejectedFieldSaysSoUntilTheNextActivation) {
+    ToForm3();
+    Form3& form3 = screens.form3();
+    form3.Text7->setText(QStringLiteral("x"));
+    Avanti();
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Angolo beta non è un numero")});
+    EXPECT_EQ(InTree(&form3, form3.Text7)->text(QAccessible::Description),
+              "non valido: non è un numero");
+    EXPECT_EQ(InTree(&form3, form3.Text1)->text(QAccessible::Description), QString());
+    // Still marked while nothing activates Form3 (a second refusal of another field).
+    form3.Text1->setText(QStringLiteral("y"));
+    Avanti();
+    EXPECT_EQ(InTree(&form3, form3.Text7)->text(QAccessible::Description),
+              "non valido: non è un numero");
+    EXPECT_EQ(InTree(&form3, form3.Text1)->text(QAccessible::Description),
+              "non valido: non è un numero");
+    screens.Show(screens.form2());
+    Settle();
+    screens.Show(form3);
+    Settle();
+    EXPECT_EQ(InTree(&form3, form3.Text7)->text(QAccessible::Description), QString());
+    EXPECT_EQ(InTree(&form3, form3.Text1)->text(QAccessible::Description), QString());
+}
+
+// The bar tells the factor and the ellipse's shape, and at the setting closest to a circle that
+// it is; the aspect is what the surface shows.
+TEST_F(ScreenReaderTest, TheBarTellsTheFactorAndTheShapeAndWhichSettingIsRoundest) {
+    screens.form1().Command1->click();
+    Settle();
+    Form2& form2 = screens.form2();
+    const QSize area = form2.surface->raster().logicalSize();
+    const double base = area.height() / static_cast<double>(area.width());
+    int roundest = 1;
+    for (int v = 1; v <= 30; ++v) {
+        const auto off = [&](int p) { return std::fabs(std::log(base / (p * 0.02 + 0.51))); };
+        if (off(v) < off(roundest)) {
+            roundest = v;
+        }
+    }
+    const QLocale locale;
+    for (int v : {roundest, roundest == 30 ? 29 : roundest + 1}) {
+        SCOPED_TRACE(v);
+        form2.HScroll1->setValue(v);
+        const double factor = v * 0.02 + 0.51;
+        const QString told = InTree(&form2, form2.HScroll1)->text(QAccessible::Description);
+        const QString expected =
+            QStringLiteral("fattore %1, ellisse alta %2 volte la larghezza")
+                .arg(locale.toString(factor, 'g', 15), locale.toString(base / factor, 'f', 2));
+        EXPECT_TRUE(told.startsWith(expected)) << told.toStdString();
+        EXPECT_EQ(told.contains("la più vicina a una circonferenza"), v == roundest)
+            << told.toStdString();
+    }
+}
+
+// Form4's buttons, where the focus comes back, tell what the drawing holds, also during the
+// pause inside a figure.
+TEST_F(ScreenReaderTest, TheDrawingWindowsButtonsTellTheDrawingAlsoDuringThePause) {
+    ToForm3();
+    Form4& form4 = screens.form4();
+    QStringList duringPause;
+    boxes.onShown = [&](QMessageBox&) {
+        duringPause.clear();
+        for (QWidget* b :
+             {static_cast<QWidget*>(form4.Command1), static_cast<QWidget*>(form4.Command3)}) {
+            duringPause << InTree(&form4, b)->text(QAccessible::Description);
+        }
+    };
+    Avanti();
+    ASSERT_EQ(duringPause.size(), 2);
+    for (const QString& told : duringPause) {
+        EXPECT_EQ(told,
+                  "Superficie di disegno: il primo meridiano della figura 1. Figura 1 in "
+                  "blu, finora il primo meridiano: q 5, m 9, p 0, alfa 45, beta 45.");
+    }
+    const QString after = InTree(&form4, form4.Command3)->text(QAccessible::Description);
+    EXPECT_EQ(after,
+              "Superficie di disegno: 1 figura di rotazione. Figura 1 in blu: q 5, m 9, p "
+              "0, alfa 45, beta 45.");
+    EXPECT_EQ(InTree(&form4, form4.Command2)->text(QAccessible::Description), after);
+}
+
 struct DocumentCase {
     const char* screen;
     std::vector<const char*> passages;  // texts the reader must hear, as written
@@ -244,6 +355,31 @@ TEST_F(ScreenReaderTest, TheDocumentsTellTheirText) {
                 << passage << "\nheard: " << heard.toStdString();
         }
     }
+    // Both documents are read-only text, one line per line shown; the formula is a line in words.
+    for (const char* name : {"Form1", "Form3"}) {
+        SCOPED_TRACE(name);
+        Screen* screen = ScreenNamed(QString::fromLatin1(name));
+        QAccessibleInterface* node =
+            InTree(screen, screen->findChild<QWidget*>(QStringLiteral("OLE1")));
+        ASSERT_NE(node->textInterface(), nullptr);
+        EXPECT_TRUE(node->state().readOnly);
+        EXPECT_FALSE(node->state().editable);
+        const QStringList lines = node->textInterface()->text(0, -1).split('\n');
+        EXPECT_GE(lines.size(), 3);
+        EXPECT_FALSE(lines.first().isEmpty());
+        int start = -1;
+        int end = -1;
+        EXPECT_EQ(node->textInterface()
+                      ->textAtOffset(0, QAccessible::LineBoundary, &start, &end)
+                      .trimmed(),
+                  lines.first());
+    }
+    const QString welcomeText =
+        InTree(&screens.form1(), screens.form1().OLE1)->textInterface()->text(0, -1);
+    EXPECT_TRUE(welcomeText.startsWith("ROTAZIONE DI UNA FIGURA POSTA SU UN PIANO\n"))
+        << welcomeText.toStdString();
+    EXPECT_TRUE(welcomeText.contains("\nUn sistema di tre equazioni"));
+    EXPECT_TRUE(welcomeText.contains("per tangente di alfa.\n"));
     // The formula is told in words, with both angles named.
     const QString welcome =
         InTree(&screens.form1(), screens.form1().OLE1)->text(QAccessible::Description);

@@ -1,0 +1,250 @@
+#include "accessibletext.h"
+
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QVariant>
+
+#include "spoken.h"
+
+namespace {
+
+// Offsets from a screen reader may be anything; -1 as an end means the end of the text.
+void Clamp(int length, int& start, int& end) {
+    if (end < 0 || end > length) {
+        end = length;
+    }
+    start = qBound(0, start, end);
+}
+
+}  // namespace
+
+QAccessibleInterface* AccessibleTextFactory(const QString& className, QObject* object) {
+    if (object == nullptr || !object->isWidgetType()) {
+        return nullptr;
+    }
+    if (className == QLatin1String("QLineEdit")) {
+        return new FieldAccessible(static_cast<QLineEdit*>(object));
+    }
+    if (qobject_cast<Spoken::Announcer*>(object) != nullptr) {
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Notification);
+    }
+    if (IsDocumentPanel(*object)) {
+        return new DocumentAccessible(static_cast<QWidget*>(object));
+    }
+    return nullptr;
+}
+
+// --- FieldAccessible
+
+FieldAccessible::FieldAccessible(QLineEdit* field)
+    : QAccessibleWidget(field, QAccessible::EditableText) {
+    addControllingSignal(QStringLiteral("textChanged(const QString&)"));
+    addControllingSignal(QStringLiteral("returnPressed()"));
+}
+
+QLineEdit* FieldAccessible::Field() const {
+    return static_cast<QLineEdit*>(widget());
+}
+
+QString FieldAccessible::Shown() const {
+    return Field()->echoMode() == QLineEdit::Normal ? Field()->text() : Field()->displayText();
+}
+
+QString FieldAccessible::text(QAccessible::Text t) const {
+    if (t == QAccessible::Value) {
+        return Shown();
+    }
+    // The name is the accessible name or else the buddy label's text, as for any widget.
+    return QAccessibleWidget::text(t);
+}
+
+void FieldAccessible::setText(QAccessible::Text t, const QString& text) {
+    if (t != QAccessible::Value) {
+        QAccessibleWidget::setText(t, text);
+        return;
+    }
+    if (!Field()->isReadOnly()) {
+        Field()->setText(text);
+    }
+}
+
+QAccessible::State FieldAccessible::state() const {
+    QAccessible::State state = QAccessibleWidget::state();
+    if (Field()->isReadOnly()) {
+        state.readOnly = true;
+    } else {
+        state.editable = true;
+    }
+    state.selectableText = true;
+    if (Field()->echoMode() != QLineEdit::Normal) {
+        state.passwordEdit = true;
+    }
+    return state;
+}
+
+void* FieldAccessible::interface_cast(QAccessible::InterfaceType type) {
+    if (type == QAccessible::TextInterface) {
+        return static_cast<QAccessibleTextInterface*>(this);
+    }
+    if (type == QAccessible::EditableTextInterface) {
+        return static_cast<QAccessibleEditableTextInterface*>(this);
+    }
+    return QAccessibleWidget::interface_cast(type);
+}
+
+QString FieldAccessible::attributes(int offset, int* startOffset, int* endOffset) const {
+    // One font, one colour: the whole text is one run of no particular attributes.
+    Q_UNUSED(offset);
+    *startOffset = 0;
+    *endOffset = characterCount();
+    return QString();
+}
+
+void FieldAccessible::addSelection(int startOffset, int endOffset) {
+    setSelection(0, startOffset, endOffset);
+}
+
+int FieldAccessible::cursorPosition() const {
+    return Field()->cursorPosition();
+}
+
+QRect FieldAccessible::characterRect(int offset) const {
+    // Measured from the cursor, which the field keeps in view: where the text scrolls to does
+    // not matter then.
+    const QString shown = Shown();
+    if (offset < 0 || offset >= shown.size()) {
+        return QRect();
+    }
+    const QRect cursor = Field()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    const QFontMetrics metrics(Field()->font());
+    const int here = Field()->cursorPosition();
+    const int x = offset >= here
+                      ? cursor.x() + metrics.horizontalAdvance(shown.mid(here, offset - here))
+                      : cursor.x() - metrics.horizontalAdvance(shown.mid(offset, here - offset));
+    const QRect local(x, cursor.y(), metrics.horizontalAdvance(shown.at(offset)), cursor.height());
+    return QRect(Field()->mapToGlobal(local.topLeft()), local.size());
+}
+
+int FieldAccessible::selectionCount() const {
+    return Field()->hasSelectedText() ? 1 : 0;
+}
+
+int FieldAccessible::offsetAtPoint(const QPoint& point) const {
+    return Field()->cursorPositionAt(Field()->mapFromGlobal(point));
+}
+
+void FieldAccessible::selection(int selectionIndex, int* startOffset, int* endOffset) const {
+    *startOffset = *endOffset = 0;
+    if (selectionIndex != 0 || !Field()->hasSelectedText()) {
+        return;
+    }
+    *startOffset = Field()->selectionStart();
+    *endOffset = *startOffset + Field()->selectedText().size();
+}
+
+QString FieldAccessible::text(int startOffset, int endOffset) const {
+    const QString shown = Shown();
+    Clamp(shown.size(), startOffset, endOffset);
+    return shown.mid(startOffset, endOffset - startOffset);
+}
+
+void FieldAccessible::removeSelection(int selectionIndex) {
+    if (selectionIndex == 0) {
+        Field()->deselect();
+    }
+}
+
+void FieldAccessible::setCursorPosition(int position) {
+    Field()->setCursorPosition(position);
+}
+
+void FieldAccessible::setSelection(int selectionIndex, int startOffset, int endOffset) {
+    if (selectionIndex != 0) {
+        return;
+    }
+    Clamp(characterCount(), startOffset, endOffset);
+    Field()->setSelection(startOffset, endOffset - startOffset);
+}
+
+int FieldAccessible::characterCount() const {
+    return static_cast<int>(Shown().size());
+}
+
+void FieldAccessible::scrollToSubstring(int startIndex, int endIndex) {
+    Q_UNUSED(endIndex);
+    Field()->setCursorPosition(startIndex);
+}
+
+void FieldAccessible::deleteText(int startOffset, int endOffset) {
+    replaceText(startOffset, endOffset, QString());
+}
+
+void FieldAccessible::insertText(int offset, const QString& text) {
+    replaceText(offset, offset, text);
+}
+
+void FieldAccessible::replaceText(int startOffset, int endOffset, const QString& text) {
+    if (Field()->isReadOnly()) {
+        return;
+    }
+    QString now = Field()->text();
+    Clamp(now.size(), startOffset, endOffset);
+    Field()->setText(now.replace(startOffset, endOffset - startOffset, text));
+}
+
+// --- DocumentAccessible
+
+DocumentAccessible::DocumentAccessible(QWidget* panel)
+    : QAccessibleWidget(panel, QAccessible::EditableText) {}
+
+QString DocumentAccessible::Whole() const {
+    return DocumentTextLines(*widget()).join(QLatin1Char('\n'));
+}
+
+QAccessible::State DocumentAccessible::state() const {
+    QAccessible::State state = QAccessibleWidget::state();
+    state.readOnly = true;
+    state.multiLine = true;
+    state.selectableText = true;
+    return state;
+}
+
+void* DocumentAccessible::interface_cast(QAccessible::InterfaceType type) {
+    if (type == QAccessible::TextInterface) {
+        return static_cast<QAccessibleTextInterface*>(this);
+    }
+    return QAccessibleWidget::interface_cast(type);
+}
+
+QString DocumentAccessible::attributes(int offset, int* startOffset, int* endOffset) const {
+    Q_UNUSED(offset);
+    *startOffset = 0;
+    *endOffset = characterCount();
+    return QString();
+}
+
+QRect DocumentAccessible::characterRect(int offset) const {
+    // Where the lines lie on the panel is the panel's business; the whole panel stands for any
+    // character in it.
+    Q_UNUSED(offset);
+    return rect();
+}
+
+int DocumentAccessible::offsetAtPoint(const QPoint& point) const {
+    Q_UNUSED(point);
+    return 0;
+}
+
+void DocumentAccessible::selection(int, int* startOffset, int* endOffset) const {
+    *startOffset = *endOffset = 0;
+}
+
+QString DocumentAccessible::text(int startOffset, int endOffset) const {
+    const QString whole = Whole();
+    Clamp(whole.size(), startOffset, endOffset);
+    return whole.mid(startOffset, endOffset - startOffset);
+}
+
+int DocumentAccessible::characterCount() const {
+    return static_cast<int>(Whole().size());
+}

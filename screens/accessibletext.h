@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QAccessibleWidget>
+#include <QStringList>
+
+class QLineEdit;
+
+// Text interfaces that screen readers read, for the program's line edits and document panels.
+//
+// Qt's own line-edit interface answers every text-attribute query with a run of length zero at
+// the offset asked; Orca builds the spoken value from those runs and loses the last character
+// ("45" is heard "4"). This one reports the whole text as a single run, and otherwise answers
+// as Qt's does. The document panels are plain widgets to Qt; this gives them their text as
+// read-only text, one line per line shown, a picture read in words.
+
+// For QAccessible::installFactory: a FieldAccessible for a QLineEdit, a DocumentAccessible for a
+// document panel, a notification for a Spoken::Announcer, nothing for anything else.
+QAccessibleInterface* AccessibleTextFactory(const QString& className, QObject* object);
+
+// The lines of a document panel as it shows them, a picture in words; nothing for another object.
+// Kept beside the panel (documenttext.cpp), which is all this file needs of it.
+bool IsDocumentPanel(const QObject& object);
+QStringList DocumentTextLines(const QObject& panel);
+
+class FieldAccessible : public QAccessibleWidget,
+                        public QAccessibleTextInterface,
+                        public QAccessibleEditableTextInterface {
+  public:
+    explicit FieldAccessible(QLineEdit* field);
+
+    QString text(QAccessible::Text t) const override;
+    void setText(QAccessible::Text t, const QString& text) override;
+    QAccessible::State state() const override;
+    void* interface_cast(QAccessible::InterfaceType type) override;
+
+    // QAccessibleTextInterface
+    void addSelection(int startOffset, int endOffset) override;
+    QString attributes(int offset, int* startOffset, int* endOffset) const override;
+    int cursorPosition() const override;
+    QRect characterRect(int offset) const override;
+    int selectionCount() const override;
+    int offsetAtPoint(const QPoint& point) const override;
+    void selection(int selectionIndex, int* startOffset, int* endOffset) const override;
+    QString text(int startOffset, int endOffset) const override;
+    void removeSelection(int selectionIndex) override;
+    void setCursorPosition(int position) override;
+    void setSelection(int selectionIndex, int startOffset, int endOffset) override;
+    int characterCount() const override;
+    void scrollToSubstring(int startIndex, int endIndex) override;
+
+    // QAccessibleEditableTextInterface
+    void deleteText(int startOffset, int endOffset) override;
+    void insertText(int offset, const QString& text) override;
+    void replaceText(int startOffset, int endOffset, const QString& text) override;
+
+  private:
+    QLineEdit* Field() const;
+    // The text as shown: what a screen reader may read.
+    QString Shown() const;
+};
+
+class DocumentAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+  public:
+    explicit DocumentAccessible(QWidget* panel);
+
+    QAccessible::State state() const override;
+    void* interface_cast(QAccessible::InterfaceType type) override;
+
+    // QAccessibleTextInterface: no caret and no selection; the text does not change.
+    void addSelection(int, int) override {}
+    QString attributes(int offset, int* startOffset, int* endOffset) const override;
+    int cursorPosition() const override { return 0; }
+    QRect characterRect(int offset) const override;
+    int selectionCount() const override { return 0; }
+    int offsetAtPoint(const QPoint& point) const override;
+    void selection(int selectionIndex, int* startOffset, int* endOffset) const override;
+    QString text(int startOffset, int endOffset) const override;
+    void removeSelection(int) override {}
+    void setCursorPosition(int) override {}
+    void setSelection(int, int, int) override {}
+    int characterCount() const override;
+    void scrollToSubstring(int, int) override {}
+
+  private:
+    QString Whole() const;
+};

@@ -1,0 +1,81 @@
+"""Reads the program's accessible tree over AT-SPI, as a screen reader does, for the walks.
+
+  atspi_probe.py dump      every object of the program, one a line
+  atspi_probe.py focused   the object that has the focus, in the same form
+  atspi_probe.py lines     the focused object's text, one line (AT-SPI line boundary) a line
+
+A line is: role, name, description, text, value, attribute run at offset 0 ("start-end"),
+states, separated by tabs; line breaks inside a field become " / ".
+"""
+
+import sys
+
+import pyatspi
+
+APP = "Vortena"
+
+
+def flat(text):
+    return " / ".join(str(text).splitlines()).replace("\t", " ")
+
+
+def describe(obj):
+    text = value = run = ""
+    try:
+        t = obj.queryText()
+        text = t.getText(0, -1)
+        _attrs, start, end = t.getAttributeRun(0)
+        run = "%d-%d" % (start, end)
+    except NotImplementedError:
+        pass
+    try:
+        value = "%g" % obj.queryValue().currentValue
+    except NotImplementedError:
+        pass
+    states = " ".join(sorted(pyatspi.stateToString(s) for s in obj.getState().getStates()))
+    return "\t".join(flat(f) for f in (obj.getRoleName(), obj.name, obj.description, text, value,
+                                       run, states))
+
+
+def program():
+    for app in pyatspi.Registry.getDesktop(0):
+        if app is not None and app.name == APP:
+            return app
+    sys.exit("no accessible application named %s" % APP)
+
+
+def walk(obj):
+    yield obj
+    for child in obj:
+        if child is not None:
+            yield from walk(child)
+
+
+def focused():
+    for obj in walk(program()):
+        if obj.getState().contains(pyatspi.STATE_FOCUSED):
+            return obj
+    sys.exit("nothing has the focus")
+
+
+def main(command):
+    if command == "dump":
+        for obj in walk(program()):
+            print(describe(obj))
+    elif command == "focused":
+        print(describe(focused()))
+    elif command == "lines":
+        text = focused().queryText()
+        offset = 0
+        while offset < text.characterCount:
+            line, start, end = text.getTextAtOffset(offset, pyatspi.TEXT_BOUNDARY_LINE_START)
+            print(flat(line.rstrip("\n")))
+            if end <= offset:
+                break
+            offset = end
+    else:
+        sys.exit("unknown command " + command)
+
+
+if __name__ == "__main__":
+    main(sys.argv[1])

@@ -1,0 +1,175 @@
+#!/bin/bash
+# What a screen reader gets, through AT-SPI, on a walk with the keyboard alone: the program runs
+# on a private session bus with the accessibility bus, in an Italian locale, and
+# python3-pyatspi reads its tree at each step. With ORCA=1, Debian's Orca runs as well, speaking
+# into a log, and the walk also checks what it says:
+#   - on every move of the calibration bar, the factor and the ellipse's shape, and at the
+#     setting closest to a circle that it is;
+#   - a field's whole value on focus;
+#   - a field emptied by its check, that it is not valid;
+#   - the drawing's figures when the focus comes back to the drawing window's buttons.
+source "$(dirname "$0")/xsession.sh"
+source "$(dirname "$0")/atspi.sh"
+
+export SHOT_DELAY=0
+# Fields of a probe line.
+ROLE=1 NAME=2 DESCRIPTION=3 TEXT=4 VALUE=5 RUN=6
+
+start_x
+start_atspi
+[[ -n "${ORCA:-}" ]] && start_orca
+# The user's locale is Italian; the machine has no such C locale, and Qt needs none.
+LANG=it_IT.UTF-8 start_app
+
+# focused_has FIELD TEXT: the focused object's field contains TEXT.
+# (Output is taken whole before it is searched: grep -q closing the pipe early would fail it.)
+focused_has() {
+    local line
+    line=$(atspi focused 2>/dev/null) || return 1
+    grep -qF -- "$2" <<<"$(cut -f "$1" <<<"$line")"
+}
+wait_focused() { wait_until 10 "the focus's field $1 to hold '$2' (now: $(atspi focused 2>&1))" focused_has "$@"; }
+# tree_has LINE-PATTERN: some object of the program matches the extended regular expression.
+tree_has() {
+    local tree
+    tree=$(atspi dump 2>/dev/null) || return 1
+    grep -qE -- "$1" <<<"$tree"
+}
+wait_tree() { wait_until 10 "an object matching '$1'" tree_has "$1"; }
+
+MARK=0
+mark() { [[ -n "${ORCA:-}" ]] && MARK=$(heard_mark) || true; }
+said() { grep -qF -- "$1" <<<"$(heard_since "$MARK")"; }
+# heard TEXT...: with Orca, each TEXT is in what it said since the last mark.
+heard() {
+    [[ -n "${ORCA:-}" ]] || return 0
+    local text
+    for text in "$@"; do
+        wait_until 15 "Orca to say '$text' (it said: $(heard_since "$MARK" | tr '\n' '|'))" said "$text"
+    done
+}
+
+step "Form1: the window's name tells its purpose; the document is read-only text, line by line"
+wait_window Form1 >/dev/null
+wait_active Form1
+wait_tree $'^filler\tForm1: presentazione del problema\t'
+wait_focused $ROLE "text"
+states=$(atspi focused | cut -f 7)
+grep -q "read only" <<<"$states" || fail "the document is not read-only: $states"
+grep -q "editable" <<<"$states" && fail "the document is editable: $states"
+lines=$(atspi lines)
+[[ "$(head -1 <<<"$lines")" == "ROTAZIONE DI UNA FIGURA POSTA SU UN PIANO" ]] ||
+    fail "first line: '$(head -1 <<<"$lines")'"
+(($(wc -l <<<"$lines") >= 6)) || fail "the document has only these lines: $lines"
+grep -q "^un sistema di tre equazioni.*per coseno di epsilon.*per tangente di alfa\.$" <<<"$lines" ||
+    fail "the formula is not read in words on a line of its own: $lines"
+lap
+
+step "Form2: the bar tells the factor and the ellipse's shape"
+key Tab Return
+wait_window Form2 >/dev/null
+wait_active Form2
+wait_tree $'^filler\tForm2: calibrazione dello schermo\t'
+wait_focused $ROLE "scroll bar"
+wait_focused $DESCRIPTION "fattore 0,51, ellisse alta "
+lap
+
+step "Right: 0,55, the setting closest to a circle; Right: 0,57, which is not"
+mark
+key Right
+wait_focused $DESCRIPTION "fattore 0,55, ellisse alta 1,00 volte la larghezza: la più vicina a una circonferenza"
+wait_tree $'^notification\tfattore 0,55, ellisse alta 1,00 volte la larghezza: la più vicina'
+heard "fattore 0,55, ellisse alta 1,00 volte la larghezza: la più vicina a una circonferenza"
+mark
+key Right
+wait_focused $DESCRIPTION "fattore 0,57, ellisse alta 0,97 volte la larghezza"
+focused_has $DESCRIPTION "vicina" && fail "0,57 told as the closest: $(atspi focused)"
+heard "fattore 0,57, ellisse alta 0,97 volte la larghezza"
+[[ "$(atspi focused | cut -f $VALUE)" == 3 ]] || fail "the bar's value: $(atspi focused)"
+lap
+
+step "Tab to the factor: its whole value, one attribute run over all of it"
+mark
+key Tab
+wait_focused $NAME "Fattore di calibrazione"
+[[ "$(atspi focused | cut -f $TEXT,$RUN)" == $'0,57\t0-4' ]] || fail "factor field: $(atspi focused)"
+heard "0,57 selezionato"
+lap
+
+step "OK - continua: Form3, every field's value whole"
+key Tab Return
+wait_window Form3 >/dev/null
+wait_active Form3
+wait_tree $'^filler\tForm3: valori delle costanti\t'
+wait_focused $NAME "Parametro (q)"
+for field in "Parametro (q)"$'\t\t5\t\t0-1' "Parametro (m)"$'\t\t9\t\t0-1' \
+    "Distanza dall'origine O"$'\t\t0\t\t0-1' "Angolo (alfa) in gradi- longitudine dell'osservatore "$'\t\t45\t\t0-2'; do
+    grep -qF -- $'text\t'"$field" <<<"$(atspi dump)" || fail "field not whole: $field"
+done
+mark
+# q, m, p, AVANTI, ESCI, alfa.
+key Tab Tab Tab Tab Tab
+wait_focused $NAME "Angolo (alfa)"
+heard "45 selezionato"
+lap
+
+step "q = abc, AVANTI: refused; back on q, the field says it is not valid"
+key Tab Tab Tab
+wait_focused $NAME "Parametro (q)"
+xdotool type --delay 30 abc
+key Tab Tab Tab
+wait_focused $NAME "AVANTI"
+key Return
+wait_box >/dev/null
+mark
+key Return
+wait_gone Vortena
+wait_active Form3
+# Orca drops focus reports for a window until it has taken it as the active one again.
+heard "Form3: valori delle costanti"
+mark
+key shift+Tab shift+Tab shift+Tab
+wait_focused $NAME "Parametro (q)"
+wait_focused $DESCRIPTION "non valido: non è un numero"
+heard "Parametro (q)" "non valido: non è un numero"
+lap
+
+step "q = 5, AVANTI: during the pause the buttons tell the first meridian"
+xdotool type --delay 30 5
+key Tab Tab Tab
+wait_focused $NAME "AVANTI"
+key Return
+form4=$(wait_window Form4)
+wait_box >/dev/null
+wait_tree $'^push button\tESCI\tSuperficie di disegno: il primo meridiano della figura 1\. Figura 1 in blu, finora il primo meridiano: q 5, m 9, p 0, alfa 45, beta 45\.'
+wait_tree $'^filler\tDisegno\tSuperficie di disegno: il primo meridiano della figura 1\.'
+lap
+
+step "OK: the figure is finished; the focus on ESCI tells it"
+mark
+key Return
+wait_gone Vortena
+wait_active Form4
+wait_focused $NAME "ESCI"
+wait_focused $DESCRIPTION "Superficie di disegno: 1 figura di rotazione. Figura 1 in blu: q 5, m 9, p 0, alfa 45, beta 45."
+heard "ESCI" "Figura 1 in blu: q 5, m 9, p 0, alfa 45, beta 45."
+wait_tree $'^filler\tForm4: disegno della superficie di rotazione\t'
+# The title bars keep the captions.
+for caption in Form1 Form2 Form3 Form4; do
+    xdotool search --name "^$caption\$" >/dev/null || fail "no window captioned $caption"
+done
+lap
+
+step "RIPRENDI: Form3 is activated again, and the mark is gone; its ESCI ends the program"
+key shift+Tab
+wait_focused $NAME "RIPRENDI"
+key Return
+wait_active Form3
+wait_until 10 "the invalid mark to go" eval '! grep -qF "non valido" <<<"$(atspi dump)"'
+key Tab
+wait_focused $NAME "ESCI"
+key space
+wait_exit 10
+[[ $EXIT_STATUS -eq 0 ]] || fail "exit status $EXIT_STATUS"
+lap
+echo "walk_atspi${ORCA:+ with Orca} passed"
