@@ -61,7 +61,7 @@ lines=$(atspi lines)
 [[ "$(head -1 <<<"$lines")" == "ROTAZIONE DI UNA FIGURA POSTA SU UN PIANO" ]] ||
     fail "first line: '$(head -1 <<<"$lines")'"
 (($(wc -l <<<"$lines") >= 6)) || fail "the document has only these lines: $lines"
-grep -q "^un sistema di tre equazioni.*per coseno di epsilon.*per tangente di alfa\.$" <<<"$lines" ||
+grep -q "^Un sistema di tre equazioni.*per coseno di epsilon.*per tangente di alfa\.$" <<<"$lines" ||
     fail "the formula is not read in words on a line of its own: $lines"
 lap
 
