@@ -51,7 +51,8 @@ class PlaceWatcher : public QObject {
 
 }  // namespace
 
-Screens::Screens() = default;
+Screens::Screens(std::unique_ptr<WindowEvents> events)
+    : m_order(events ? std::move(events) : std::make_unique<WindowSystemOrder>()) {}
 
 Screens::~Screens() {
     // Drawing surfaces belong to the screens; forget them before the screens go.
@@ -103,7 +104,7 @@ void Screens::Show(Screen& screen) {
     const bool becomesActive =
         &screen != m_remembered || (m_settling.screen == &screen && m_settling.runsHandler);
     m_remembered = &screen;
-    StartSettling(&screen, becomesActive, m_order.HasWindowManager() && !focused);
+    StartSettling(&screen, becomesActive, m_order->HasWindowManager() && !focused);
 }
 
 void Screens::StartSettling(Screen* screen, bool runsHandler, bool expectActivation) {
@@ -111,7 +112,7 @@ void Screens::StartSettling(Screen* screen, bool runsHandler, bool expectActivat
                              runsHandler, ++m_nextSerial};
     if (!expectActivation) {
         const unsigned serial = m_settling.serial;
-        m_order.RoundTrip(screen->windowHandle(), [this, serial] { Advance(serial); });
+        m_order->RoundTrip(screen->windowHandle(), [this, serial] { Advance(serial); });
     }
 }
 
@@ -130,7 +131,7 @@ void Screens::OnWindowActivated(Screen* screen) {
             if (screen == m_settling.screen) {
                 m_settling.wait = Wait::RoundTrip;
                 const unsigned serial = m_settling.serial;
-                m_order.RoundTrip(screen->windowHandle(), [this, serial] { Advance(serial); });
+                m_order->RoundTrip(screen->windowHandle(), [this, serial] { Advance(serial); });
             }
             // Any other report was sent before the screen being settled got the focus.
             return;
@@ -241,7 +242,7 @@ void Screens::ShowMessage(const QString& text) {
         SpareForSurfaces(m_boxArea);
     });
     box.winId();
-    m_order.OfferNoMinimise(box.windowHandle());
+    m_order->OfferNoMinimise(box.windowHandle());
     m_openBox = &box;
     box.exec();
     m_openBox = nullptr;
@@ -261,7 +262,7 @@ void Screens::ShowMessage(const QString& text) {
     }
     const bool focused = QGuiApplication::focusWindow() == parent->windowHandle();
     parent->activateWindow();
-    StartSettling(parent, false, m_order.HasWindowManager() && !focused);
+    StartSettling(parent, false, m_order->HasWindowManager() && !focused);
 }
 
 void Screens::End() {

@@ -44,7 +44,8 @@ class SurfaceWidget;
 // is waited for, since offscreen reports activation before the window has its final size.
 class Screens : public MessageSink {
   public:
-    Screens();
+    // `events`: the window system's order of events; by default the real one.
+    explicit Screens(std::unique_ptr<WindowEvents> events = nullptr);
     ~Screens() override;
     Screens(const Screens&) = delete;
     Screens& operator=(const Screens&) = delete;
@@ -104,7 +105,7 @@ class Screens : public MessageSink {
     std::unique_ptr<Form2> m_form2;
     std::unique_ptr<Form3> m_form3;
     std::unique_ptr<Form4> m_form4;
-    WindowSystemOrder m_order;
+    std::unique_ptr<WindowEvents> m_order;
     Screen* m_remembered = nullptr;
     SettleState m_settling;
     unsigned m_nextSerial = 0;

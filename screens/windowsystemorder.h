@@ -8,7 +8,22 @@
 
 class QWindow;
 
-// What the program knows of the order in which the window system delivers events.
+// What the screens ask of the window system about the order of its events (see Screens).
+class WindowEvents {
+  public:
+    virtual ~WindowEvents() = default;
+    // Whether a window manager runs: it then decides when a window gets the focus, and a window
+    // that the program activates reports its activation only once the manager has granted it.
+    virtual bool HasWindowManager() const = 0;
+    // Runs `then` from the event loop once every event caused so far has been delivered.
+    // `through` names a native window of the program that may carry a marker.
+    virtual void RoundTrip(QWindow* through, std::function<void()> then) = 0;
+    // Asks the window manager for a window with neither a minimise nor a maximise button: a modal
+    // message must stay in sight while it blocks the program. Call before the window is shown.
+    virtual void OfferNoMinimise(QWindow* window) = 0;
+};
+
+// The window system's own order, from the X connection.
 //
 // Bringing a window forward is carried out by the X server and the window manager on their own
 // time: the stacking, the exposure of what was uncovered and the focus change reach the program
@@ -19,8 +34,8 @@ class QWindow;
 // event loop after Qt has delivered the window-system events it queued before the notice.
 //
 // On a platform other than X (offscreen) there is nothing in flight: the continuation runs from
-// the event loop at once.
-class WindowSystemOrder : public QObject, public QAbstractNativeEventFilter {
+// the event loop at once, and there is no window manager.
+class WindowSystemOrder : public QObject, public QAbstractNativeEventFilter, public WindowEvents {
     Q_OBJECT
   public:
     WindowSystemOrder();
@@ -28,19 +43,9 @@ class WindowSystemOrder : public QObject, public QAbstractNativeEventFilter {
     WindowSystemOrder(const WindowSystemOrder&) = delete;
     WindowSystemOrder& operator=(const WindowSystemOrder&) = delete;
 
-    // Whether the program runs on X.
-    bool OnX11() const { return m_connection != nullptr; }
-    // Whether a window manager runs: it then decides when a window gets the focus, and a window
-    // that the program activates reports its focus only once the manager has granted it.
-    bool HasWindowManager() const;
-
-    // Asks the window manager for a window with neither a minimise nor a maximise button: a modal
-    // message must stay in sight while it blocks the program. Call before the window is shown.
-    void OfferNoMinimise(QWindow* window);
-
-    // Runs `then` once every event caused so far has been delivered. `through` names a native
-    // window of the program that carries the marker property.
-    void RoundTrip(QWindow* through, std::function<void()> then);
+    bool HasWindowManager() const override;
+    void RoundTrip(QWindow* through, std::function<void()> then) override;
+    void OfferNoMinimise(QWindow* window) override;
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 

@@ -440,7 +440,7 @@ TEST_F(Form2Test, DraggingTheThumbChangesOnceOnRelease) {
     QTest::mousePress(bar(), Qt::LeftButton, {}, from);
     for (int step = 1; step <= 4; ++step) {
         QTest::mouseMove(bar(), from + (to - from) * step / 4);
-        Settle(1);
+        Settle();
     }
     EXPECT_EQ(changes.count(), 0);
     EXPECT_EQ(bar()->value(), 5);

@@ -1,5 +1,9 @@
 #include "guitest.h"
 
+#include <gtest/gtest.h>
+
+#include <QAbstractEventDispatcher>
+
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -17,15 +21,17 @@ MessageBoxes::MessageBoxes() {
     m_timer.start();
 }
 
-MessageBoxes::~MessageBoxes() { m_timer.stop(); }
+MessageBoxes::~MessageBoxes() {
+    m_timer.stop();
+}
 
 void MessageBoxes::Poll() {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (box == nullptr || !box->isVisible()) {
         return;
     }
-    seen.push_back({box->windowTitle(), box->text(), box->icon(),
-                    static_cast<int>(box->buttons().size())});
+    seen.push_back(
+        {box->windowTitle(), box->text(), box->icon(), static_cast<int>(box->buttons().size())});
     if (onShown) {
         onShown(*box);
     }
@@ -44,11 +50,17 @@ QStringList MessageBoxes::Texts() const {
     return texts;
 }
 
-void Settle(int rounds) {
-    for (int i = 0; i < rounds; ++i) {
+void Settle() {
+    // Until a pass finds nothing to do: deferred activations, round trips, repaints. A program
+    // that keeps posting work would never be idle; that is a fault of its own.
+    constexpr int kMostPasses = 100000;
+    for (int pass = 0; pass < kMostPasses; ++pass) {
         QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (!QCoreApplication::eventDispatcher()->processEvents(QEventLoop::AllEvents)) {
+            return;
+        }
     }
+    ADD_FAILURE() << "the event loop never became idle";
 }
 
 bool IsShown(const QString& caption) {
@@ -60,7 +72,9 @@ bool IsShown(const QString& caption) {
     return false;
 }
 
-QColor Background(const QLineEdit* field) { return field->palette().color(QPalette::Base); }
+QColor Background(const QLineEdit* field) {
+    return field->palette().color(QPalette::Base);
+}
 
 Screen* ScreenNamed(Screens& screens, const QString& caption) {
     if (caption == "Form1") {

@@ -37,7 +37,7 @@ private:
 };
 
 // Runs the event loop until nothing is left to do (deferred activations, repaints).
-void Settle(int rounds = 5);
+void Settle();
 
 class QLineEdit;
 class Screen;

@@ -19,13 +19,7 @@ right_arrow() {
 }
 
 # The area of Form2 right of its controls, where the figure and the boxes lie, "X Y W H".
-drawing_side() {
-    local o s left
-    o=$(client_origin "$form2")
-    s=$(client_size "$form2")
-    left=$(dev "$(lpx 6800)")
-    echo "$((${o% *} + left)) ${o#* } $((${s% *} - left)) ${s#* }"
-}
+drawing_side() { area_right_of "$form2" 6800; }
 
 # same_pixels A B X Y W H: the two screenshots agree on the rectangle, or the walk fails.
 same_pixels() {

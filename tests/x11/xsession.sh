@@ -289,14 +289,17 @@ MIN_FIGURE=$(awk -v s="$SCALE" 'BEGIN{printf "%d", 3000 * s * s}')
 MIN_MERIDIAN=$(awk -v s="$SCALE" 'BEGIN{printf "%d", 60 * s * s}')
 MIN_SEGMENTS=$(awk -v s="$SCALE" 'BEGIN{printf "%d", 1500 * s}')
 
-# figure_area: the drawing area of Form4 right of its buttons, "X Y W H".
-figure_area() {
+# area_right_of WINDOW TWIPS: the window's inside right of that many twips, "X Y W H".
+area_right_of() {
     local o s left
-    o=$(client_origin "$form4")
-    s=$(client_size "$form4")
-    left=$(dev "$(lpx 4800)")
+    o=$(client_origin "$1")
+    s=$(client_size "$1")
+    left=$(dev "$(lpx "$2")")
     echo "$((${o% *} + left)) ${o#* } $((${s% *} - left)) ${s#* }"
 }
+
+# figure_area: the drawing area of Form4 right of its buttons, "X Y W H".
+figure_area() { area_right_of "$form4" 4800; }
 
 # expect_figures FILE COLOUR...: exactly these figure colours show on Form4, each with at least
 # a whole figure's worth of dots; every other figure colour is absent. Counts go to SEEN.

@@ -1,0 +1,267 @@
+// The order of window events that decides activation, and what a surface that keeps nothing
+// erases, with the window system scripted: the test says when a screen's activation is reported
+// and when the round trip to the server comes back, as X and a window manager would.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QExposeEvent>
+#include <QMessageBox>
+#include <QWindow>
+
+#include "form1.h"
+#include "form2.h"
+#include "form3.h"
+#include "form4.h"
+#include "guitest.h"
+#include "screens.h"
+#include "surfacewidget.h"
+
+namespace {
+
+class ScriptedWindowSystem : public WindowEvents {
+  public:
+    bool windowManager = true;
+    std::vector<std::function<void()>> roundTrips;
+
+    bool HasWindowManager() const override { return windowManager; }
+    void RoundTrip(QWindow*, std::function<void()> then) override {
+        roundTrips.push_back(std::move(then));
+    }
+    void OfferNoMinimise(QWindow*) override {}
+
+    // The server's answer to every round trip asked for so far.
+    void Answer() {
+        std::vector<std::function<void()>> due;
+        due.swap(roundTrips);
+        for (auto& then : due) {
+            then();
+        }
+    }
+};
+
+// Only the test reports activations: the offscreen platform's own reports would race with it.
+class NoPlatformActivation : public QObject {
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        return event->type() == QEvent::WindowActivate && qobject_cast<Screen*>(watched) != nullptr;
+    }
+};
+
+constexpr Color kBlack = 0x000000;
+
+class ActivationOrderTest : public testing::Test {
+  protected:
+    ActivationOrderTest() : screens(MakeEvents()) {
+        qApp->installEventFilter(&filter);
+        screens.form3().values.PQ = NumberCell::Number(5);
+        screens.form3().values.PM = NumberCell::Number(9);
+        screens.form3().values.PP = NumberCell::Number(0);
+        screens.form3().values.AA = NumberCell::Number(45);
+        screens.form3().values.AB = NumberCell::Number(45);
+    }
+    ~ActivationOrderTest() override {
+        qApp->removeEventFilter(&filter);
+        Settle();
+    }
+
+    std::unique_ptr<WindowEvents> MakeEvents() {
+        auto scripted = std::make_unique<ScriptedWindowSystem>();
+        events = scripted.get();
+        return scripted;
+    }
+
+    // Shows the screen and lets its activation settle: the window manager reports it, the server
+    // answers; once more after the pause box of the drawing screen.
+    void ShowAndSettle(Screen& screen) {
+        screens.Show(screen);
+        Settle();
+        for (int report = 0; report < 2 && screens.Settling(); ++report) {
+            screens.OnWindowActivated(&screen);
+            events->Answer();
+            Settle();
+        }
+        ASSERT_FALSE(screens.Settling());
+    }
+
+    int Figures() { return screens.form3().values.Miocolor; }
+
+    NoPlatformActivation filter;
+    ScriptedWindowSystem* events = nullptr;
+    Screens screens;
+    MessageBoxes boxes;
+};
+
+TEST_F(ActivationOrderTest, AShownScreenRunsOnceAfterItsOwnReportAndTheRoundTrip) {
+    Form2& form2 = screens.form2();
+    form2.values.Incr = 0.9;
+    screens.Show(form2);
+    Settle();
+    EXPECT_TRUE(events->roundTrips.empty()) << "asked the server before the manager acted";
+    // A report that the window manager sent before it carried out the Show: not the user's move.
+    screens.OnWindowActivated(&screens.form1());
+    Settle();
+    EXPECT_EQ(form2.values.Incr, 0.9);
+    EXPECT_EQ(screens.RememberedScreen(), &form2);
+
+    screens.OnWindowActivated(&form2);
+    screens.OnWindowActivated(&form2);  // a second report of the same focus
+    Settle();
+    EXPECT_EQ(events->roundTrips.size(), 1u);
+    EXPECT_EQ(form2.values.Incr, 0.9) << "ran before the events in flight had arrived";
+
+    events->Answer();
+    Settle();
+    EXPECT_EQ(form2.values.Incr, 0.51);
+    EXPECT_FALSE(screens.Settling());
+    form2.values.Incr = 0.9;
+    screens.OnWindowActivated(&form2);  // back from another application
+    Settle();
+    EXPECT_TRUE(events->roundTrips.empty());
+    EXPECT_EQ(form2.values.Incr, 0.9);
+}
+
+TEST_F(ActivationOrderTest, WithoutAWindowManagerAShowWaitsOnlyForTheRoundTrip) {
+    events->windowManager = false;
+    screens.form2().values.Incr = 0.9;
+    screens.Show(screens.form2());
+    EXPECT_EQ(events->roundTrips.size(), 1u);
+    Settle();
+    EXPECT_EQ(screens.form2().values.Incr, 0.9);
+    events->Answer();
+    Settle();
+    EXPECT_EQ(screens.form2().values.Incr, 0.51);
+}
+
+TEST_F(ActivationOrderTest, TheUsersMoveToAnotherScreenRunsItAtOnceAfterOneRoundTrip) {
+    ShowAndSettle(screens.form2());
+    ShowAndSettle(screens.form4());
+    ShowAndSettle(screens.form3());
+    ASSERT_EQ(Figures(), 1);
+    screens.OnWindowActivated(&screens.form4());
+    EXPECT_EQ(Figures(), 1);
+    events->Answer();
+    Settle();
+    EXPECT_EQ(Figures(), 2);
+    EXPECT_EQ(boxes.Texts(), QStringList({" Figura di base", " Figura di base"}));
+    EXPECT_EQ(screens.RememberedScreen(), &screens.form4());
+}
+
+TEST_F(ActivationOrderTest, AMoveRightAfterAShowIsTheUsersAndTheScreenMovedToRuns) {
+    ShowAndSettle(screens.form2());
+    ShowAndSettle(screens.form4());
+    ShowAndSettle(screens.form3());
+    ASSERT_EQ(Figures(), 1);
+    screens.form2().values.Incr = 0.9;
+    screens.Show(screens.form2());
+    screens.OnWindowActivated(&screens.form2());
+    // Form2 had its focus already: a report of Form4 now is the user moving on before Form2's
+    // handler ran.
+    screens.OnWindowActivated(&screens.form4());
+    events->Answer();
+    Settle();
+    EXPECT_EQ(Figures(), 2);
+    EXPECT_EQ(screens.form2().values.Incr, 0.9);
+    EXPECT_EQ(screens.RememberedScreen(), &screens.form4());
+}
+
+TEST_F(ActivationOrderTest, WhileABoxIsOpenNoReportRunsAHandler) {
+    ShowAndSettle(screens.form2());
+    ShowAndSettle(screens.form4());
+    ShowAndSettle(screens.form3());
+    ASSERT_EQ(Figures(), 1);
+    int reportsDuringTheBox = 0;
+    boxes.onShown = [&](QMessageBox& box) {
+        EXPECT_EQ(screens.OpenMessage(), &box);
+        screens.OnWindowActivated(&screens.form4());
+        screens.OnWindowActivated(&screens.form2());
+        ++reportsDuringTheBox;
+    };
+    screens.ShowMessage(QStringLiteral("Parametro q non è un numero"));
+    EXPECT_EQ(reportsDuringTheBox, 1);
+    EXPECT_EQ(screens.OpenMessage(), nullptr);
+    EXPECT_EQ(Figures(), 1);
+    EXPECT_EQ(screens.form2().values.Incr, 0.51);
+    // Dismissed: the screen under it settles and runs nothing; reports of others before its own
+    // belong to the time the box was open.
+    EXPECT_TRUE(screens.Settling());
+    screens.OnWindowActivated(&screens.form4());
+    screens.OnWindowActivated(&screens.form3());
+    events->Answer();
+    Settle();
+    EXPECT_FALSE(screens.Settling());
+    EXPECT_EQ(Figures(), 1);
+    EXPECT_EQ(screens.RememberedScreen(), &screens.form3());
+}
+
+// The calibration figure's horizontal axis: the row of the area with the most black pixels.
+int AxisRow(const QImage& image) {
+    int best = -1;
+    int bestCount = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        int count = 0;
+        for (int x = 0; x < image.width(); ++x) {
+            count += (image.pixel(x, y) & 0xFFFFFFu) == kBlack ? 1 : 0;
+        }
+        if (count > bestCount) {
+            best = y;
+            bestCount = count;
+        }
+    }
+    return best;
+}
+
+int BlackIn(const QImage& image, const QRect& rect) {
+    int count = 0;
+    const QRect r = rect.intersected(image.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        for (int x = r.left(); x <= r.right(); ++x) {
+            count += (image.pixel(x, y) & 0xFFFFFFu) == kBlack ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+void Expose(Screen& screen, const QRect& local) {
+    QExposeEvent expose{QRegion(local)};
+    QCoreApplication::sendEvent(screen.windowHandle(), &expose);
+}
+
+TEST_F(ActivationOrderTest, ABoxLeavesWhatItCoveredAndAnotherWindowsCoverIsLost) {
+    Form2& form2 = screens.form2();
+    ShowAndSettle(form2);
+    ASSERT_TRUE(form2.IsExposed());
+    const int axis = AxisRow(form2.surface->raster().AreaImage());
+    ASSERT_GE(axis, 0);
+    // A stretch of the axis under the box, and one well away from it.
+    const int width = form2.width();
+    QRect boxArea;
+    boxes.onShown = [&](QMessageBox& box) {
+        boxArea =
+            QRect(form2.mapFromGlobal(box.frameGeometry().topLeft()), box.frameGeometry().size());
+    };
+    screens.ShowMessage(QStringLiteral("Impostare la risoluzione SCHERMO"));
+    ASSERT_FALSE(boxArea.isEmpty());
+    const QRect underBox(boxArea.left(), axis - 2, boxArea.width(), 5);
+    const QRect awayFromIt(0, axis - 2, std::min(40, boxArea.left()), 5);
+    ASSERT_FALSE(awayFromIt.isEmpty()) << "the box reaches the left edge of " << width;
+    const int underBefore = BlackIn(form2.surface->raster().AreaImage(), underBox);
+    ASSERT_GT(underBefore, 0);
+
+    // The exposures that the closing box causes, before the screen has settled: what lay under
+    // the box stays; an exposure elsewhere (another program's window) is lost.
+    Expose(form2, underBox.united(awayFromIt));
+    EXPECT_EQ(BlackIn(form2.surface->raster().AreaImage(), underBox), underBefore);
+    EXPECT_EQ(BlackIn(form2.surface->raster().AreaImage(), awayFromIt), 0);
+
+    // Once settled, the place where the box was is like any other.
+    screens.OnWindowActivated(&form2);
+    events->Answer();
+    Settle();
+    ASSERT_FALSE(screens.Settling());
+    Expose(form2, underBox);
+    EXPECT_EQ(BlackIn(form2.surface->raster().AreaImage(), underBox), 0);
+    EXPECT_EQ(form2.values.Incr, 0.51) << "the box's dismissal ran the activation";
+}
+
+}  // namespace
