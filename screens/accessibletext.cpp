@@ -4,7 +4,7 @@
 #include <QLineEdit>
 #include <QVariant>
 
-#include "spoken.h"
+#include "announcer.h"
 
 namespace {
 

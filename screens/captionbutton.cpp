@@ -26,7 +26,7 @@ void CaptionButton::paintEvent(QPaintEvent*) {
     const QRect area = CaptionRect();
     const int flags = Qt::AlignCenter | Qt::TextWordWrap;
     // The bevel (with its focus frame) is the style's; only the caption is drawn here.
-    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                                   QPalette::ButtonText));
+    painter.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
     painter.drawText(area, flags, text());
 }

@@ -7,12 +7,12 @@
 // Return and Enter press it when it has the focus, like Space; it is never a default button.
 class CaptionButton : public QPushButton {
     Q_OBJECT
-public:
+  public:
     CaptionButton(const QString& caption, QWidget* parent);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     QRect CaptionRect() const;
 };

@@ -2,11 +2,10 @@
 
 #include "captionbutton.h"
 #include "documents.h"
-#include "form2.h"
-#include "screens.h"
+#include "navigator.h"
 #include "spoken.h"
 
-Form1::Form1(Screens& screens) : Screen(screens, QStringLiteral("Form1"), false) {
+Form1::Form1(Navigator& navigator) : Screen(navigator, QStringLiteral("Form1"), false) {
     Spoken::PrepareWindow(*this, QStringLiteral("presentazione del problema"));
     resize(TwipsX(11670), TwipsY(8565));
 
@@ -25,5 +24,5 @@ Form1::Form1(Screens& screens) : Screen(screens, QStringLiteral("Form1"), false)
 }
 
 void Form1::Command1_Click() {
-    m_screens.Show(m_screens.form2());
+    m_navigator.Show(ScreenName::Form2);
 }

@@ -8,7 +8,7 @@ class CaptionButton;
 class Form1 : public Screen {
     Q_OBJECT
   public:
-    explicit Form1(Screens& screens);
+    explicit Form1(Navigator& navigator);
 
     void Command1_Click();
 

@@ -10,19 +10,18 @@
 
 #include "calibrationfigure.h"
 #include "captionbutton.h"
-#include "form3.h"
+#include "navigator.h"
 #include "numeric.h"
 #include "screenrules.h"
-#include "screens.h"
 #include "spoken.h"
 #include "stepscrollbar.h"
 #include "surfacewidget.h"
 
-Form2::Form2(Screens& screens) : Screen(screens, QStringLiteral("Form2"), true) {
+Form2::Form2(Navigator& navigator) : Screen(navigator, QStringLiteral("Form2"), true) {
     Spoken::PrepareWindow(*this, QStringLiteral("calibrazione dello schermo"));
     surface = new SurfaceWidget(this, false);
     surface->setAccessibleName(QStringLiteral("Figura di calibrazione"));
-    screens.RegisterSurface(surface);
+    navigator.RegisterSurface(surface);
 
     Label1 = new QLabel(
         QStringLiteral("Per calibrare l' impostazione corretta della risoluzione dello SCHERMO"),
@@ -122,12 +121,12 @@ void Form2::Draw() {
 
 void Form2::Command1_Click() {
     if (IsCalibrated(values.Incr)) {
-        m_screens.Show(m_screens.form3());
+        m_navigator.Show(ScreenName::Form3);
     } else {
-        m_screens.ShowMessage(QStringLiteral("Impostare la risoluzione SCHERMO"));
+        m_navigator.ShowMessage(QStringLiteral("Impostare la risoluzione SCHERMO"));
     }
 }
 
 void Form2::Command3_Click() {
-    m_screens.End();
+    m_navigator.End();
 }

@@ -17,8 +17,8 @@ class SurfaceWidget;
 // once the bar has been moved since the activation. The bar keeps its position throughout.
 class Form2 : public Screen {
     Q_OBJECT
-public:
-    explicit Form2(Screens& screens);
+  public:
+    explicit Form2(Navigator& navigator);
 
     void Form_Activate() override;
     void HScroll1_Change();
@@ -35,7 +35,7 @@ public:
     CaptionButton* Command1 = nullptr;
     CaptionButton* Command3 = nullptr;
 
-private:
+  private:
     // Text1 shows the current Incr.
     void ShowIncr();
     // The figure for the current Incr, over whatever the surface holds, shown at once, and the

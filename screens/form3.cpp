@@ -11,10 +11,9 @@
 
 #include "captionbutton.h"
 #include "documents.h"
-#include "form4.h"
+#include "navigator.h"
 #include "numbertext.h"
 #include "screenrules.h"
-#include "screens.h"
 #include "spoken.h"
 
 namespace {
@@ -67,7 +66,7 @@ void SetBackground(QLineEdit* field, const QColor& color) {
 
 }  // namespace
 
-Form3::Form3(Screens& screens) : Screen(screens, QStringLiteral("Form3"), true) {
+Form3::Form3(Navigator& navigator) : Screen(navigator, QStringLiteral("Form3"), true) {
     Spoken::PrepareWindow(*this, QStringLiteral("valori delle costanti"));
     Label1 =
         MakeLabel(QStringLiteral("Label1"), QStringLiteral("IMPOSTARE I VALORI DELLE COSTANTI"),
@@ -135,7 +134,7 @@ void Form3::Form_Activate() {
 }
 
 void Form3::LeggiText(ParameterField field) {
-    ReadParameterField(RuleOf(field), FieldOf(field)->text(), NumberText::Read, values, m_screens,
+    ReadParameterField(RuleOf(field), FieldOf(field)->text(), NumberText::Read, values, m_navigator,
                        [this](ParameterField failed) { EmptyAndRedden(failed); });
 }
 
@@ -185,14 +184,14 @@ void Form3::LeggiText7() {
 void Form3::Command2_Click() {
     const std::optional<ParameterField> failed = ReadParameterFields(
         [this](ParameterField field) { return FieldOf(field)->text(); }, NumberText::Read, values,
-        m_screens, [this](ParameterField field) { EmptyAndRedden(field); });
+        m_navigator, [this](ParameterField field) { EmptyAndRedden(field); });
     if (failed) {
         return;
     }
     values.Miocolor = ResetColourCounter(values.Miocolor);
-    m_screens.Show(m_screens.form4());
+    m_navigator.Show(ScreenName::Form4);
 }
 
 void Form3::Command1_Click() {
-    m_screens.End();
+    m_navigator.End();
 }

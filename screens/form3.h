@@ -15,7 +15,7 @@ class QLineEdit;
 class Form3 : public Screen {
     Q_OBJECT
   public:
-    explicit Form3(Screens& screens);
+    explicit Form3(Navigator& navigator);
 
     // Whitens the five fields; their texts and the values stay as they are.
     void Form_Activate() override;

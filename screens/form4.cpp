@@ -3,21 +3,21 @@
 #include <QLocale>
 
 #include "captionbutton.h"
-#include "form2.h"
-#include "form3.h"
+#include "navigator.h"
 #include "palette.h"
 #include "rotationfigure.h"
 #include "screenrules.h"
-#include "screens.h"
 #include "spoken.h"
 #include "surfacewidget.h"
 
-Form4::Form4(Screens& screens)
-    : Screen(screens, QStringLiteral("Form4"), true),
-      m_pause(screens, [this] { DescribePause(); }) {
+Form4::Form4(Navigator& navigator, const Form2Values& calibration, Form3Values& parameters)
+    : Screen(navigator, QStringLiteral("Form4"), true),
+      m_pause(navigator, [this] { DescribePause(); }),
+      m_calibration(calibration),
+      m_parameters(parameters) {
     Spoken::PrepareWindow(*this, QStringLiteral("disegno della superficie di rotazione"));
     surface = new SurfaceWidget(this, true);
-    screens.RegisterSurface(surface);
+    navigator.RegisterSurface(surface);
     surface->setAccessibleName(QStringLiteral("Disegno"));
     DescribeSurface();
 
@@ -36,15 +36,14 @@ Form4::Form4(Screens& screens)
 }
 
 void Form4::Form_Activate() {
-    RotationFigure figure(values, m_screens.form3().values, m_screens.form2().values,
-                          surface->surface(), m_pause);
+    RotationFigure figure(values, m_parameters, m_calibration, surface->surface(), m_pause);
     m_drawing = true;
     const bool drawn = figure.Draw();
     m_drawing = false;
     m_partial.reset();
     if (drawn) {
         m_figures.append({values.PQ.Value(), values.PM.Value(), values.PP.Value(),
-                          values.AA.Value(), values.AB.Value(), m_screens.form3().values.Miocolor});
+                          values.AA.Value(), values.AB.Value(), m_parameters.Miocolor});
         DescribeSurface();
     }
     surface->Flush();
@@ -97,8 +96,7 @@ void Form4::DescribeSurface() {
 void Form4::DescribePause() {
     // The figure has taken its colour and its own copies of the constants before it pauses.
     m_partial = DrawnFigure{values.PQ.Value(), values.PM.Value(), values.PP.Value(),
-                            values.AA.Value(), values.AB.Value(),
-                            m_screens.form3().values.Miocolor};
+                            values.AA.Value(), values.AB.Value(), m_parameters.Miocolor};
     DescribeSurface();
 }
 
@@ -106,7 +104,7 @@ void Form4::Command1_Click() {
     if (m_drawing) {
         return;
     }
-    m_screens.Show(m_screens.form3());
+    m_navigator.Show(ScreenName::Form3);
 }
 
 void Form4::Command2_Click() {
@@ -117,12 +115,12 @@ void Form4::Command2_Click() {
     surface->Flush();
     m_figures.clear();
     DescribeSurface();
-    m_screens.Show(m_screens.form3());
+    m_navigator.Show(ScreenName::Form3);
 }
 
 void Form4::Command3_Click() {
     if (m_drawing) {
         return;
     }
-    m_screens.End();
+    m_navigator.End();
 }

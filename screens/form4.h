@@ -1,7 +1,7 @@
 #pragma once
 
-#include "screen.h"
 #include <optional>
+#include "screen.h"
 
 #include "screenvalues.h"
 #include "spoken.h"
@@ -13,8 +13,10 @@ class SurfaceWidget;
 // over the figures already on its retained surface.
 class Form4 : public Screen {
     Q_OBJECT
-public:
-    explicit Form4(Screens& screens);
+  public:
+    // Reads the calibration screen's factor and the parameter screen's values, and advances its
+    // colour counter.
+    Form4(Navigator& navigator, const Form2Values& calibration, Form3Values& parameters);
 
     void Form_Activate() override;
     void Command1_Click();
@@ -31,7 +33,7 @@ public:
     CaptionButton* Command2 = nullptr;
     CaptionButton* Command3 = nullptr;
 
-private:
+  private:
     struct DrawnFigure {
         double q, m, p, alfa, beta;
         int colour;
@@ -43,6 +45,8 @@ private:
     std::optional<DrawnFigure> m_partial;
     // The figure's pauses go through here to the screens' message box.
     Spoken::BeforeMessage m_pause;
+    const Form2Values& m_calibration;
+    Form3Values& m_parameters;
     // A click that reaches the buttons while the pause box closes must wait for the figure.
     bool m_drawing = false;
 };

@@ -5,10 +5,10 @@
 #include <QWindow>
 
 #include "captionbutton.h"
-#include "screens.h"
+#include "navigator.h"
 
-Screen::Screen(Screens& screens, const QString& caption, bool maximised)
-    : QWidget(nullptr), m_screens(screens), m_maximised(maximised) {
+Screen::Screen(Navigator& navigator, const QString& caption, bool maximised)
+    : QWidget(nullptr), m_navigator(navigator), m_maximised(maximised) {
     setWindowTitle(caption);
     setObjectName(caption);
     setAccessibleName(caption);
@@ -24,7 +24,7 @@ bool Screen::IsExposed() const {
 
 bool Screen::eventFilter(QObject* watched, QEvent* event) {
     if (watched == windowHandle() && event->type() == QEvent::Expose && IsExposed()) {
-        m_screens.OnExposed(this);
+        m_navigator.OnExposed(this);
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -54,7 +54,7 @@ CaptionButton* Screen::AddButton(const char* name, const QString& caption, int l
 
 bool Screen::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate) {
-        m_screens.OnWindowActivated(this);
+        m_navigator.OnWindowActivated(this);
     }
     const bool handled = QWidget::event(event);
     if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show) {
@@ -77,7 +77,7 @@ void ShowFocusCue(QWidget* window) {
 void Screen::hideEvent(QHideEvent* event) {
     // Minimising sends a spontaneous hide; only a real hide (closing the window) forgets it.
     if (!event->spontaneous()) {
-        m_screens.OnHidden(this);
+        m_navigator.OnHidden(this);
     }
     QWidget::hideEvent(event);
 }

@@ -4,7 +4,7 @@
 #include <QWidget>
 
 class CaptionButton;
-class Screens;
+class Navigator;
 
 // Makes the styles draw the focus cue in the window from now on.
 void ShowFocusCue(QWidget* window);
@@ -17,7 +17,7 @@ void ShowFocusCue(QWidget* window);
 class Screen : public QWidget {
     Q_OBJECT
   public:
-    Screen(Screens& screens, const QString& caption, bool maximised);
+    Screen(Navigator& navigator, const QString& caption, bool maximised);
 
     // Runs whenever this window becomes the program's active window (see Screens).
     virtual void Form_Activate() {}
@@ -42,7 +42,7 @@ class Screen : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
-    Screens& m_screens;
+    Navigator& m_navigator;
 
   private:
     bool m_maximised;

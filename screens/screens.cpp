@@ -59,25 +59,53 @@ Screens::~Screens() {
     m_surfaces.clear();
 }
 
-template <typename Form>
-Form& Screens::Create(std::unique_ptr<Form>& slot) {
-    if (!slot) {
-        slot = std::make_unique<Form>(*this);
+// Each screen is created the first time it is asked for, and the ones whose values it reads
+// before it: the drawing screen is handed the calibration factor and the parameters.
+Form1& Screens::form1() {
+    if (!m_form1) {
+        m_form1 = std::make_unique<Form1>(*this);
     }
-    return *slot;
+    return *m_form1;
 }
 
-Form1& Screens::form1() {
-    return Create(m_form1);
-}
 Form2& Screens::form2() {
-    return Create(m_form2);
+    if (!m_form2) {
+        m_form2 = std::make_unique<Form2>(*this);
+    }
+    return *m_form2;
 }
+
 Form3& Screens::form3() {
-    return Create(m_form3);
+    if (!m_form3) {
+        m_form3 = std::make_unique<Form3>(*this);
+    }
+    return *m_form3;
 }
+
 Form4& Screens::form4() {
-    return Create(m_form4);
+    if (!m_form4) {
+        const Form2Values& calibration = form2().values;
+        Form3Values& parameters = form3().values;
+        m_form4 = std::make_unique<Form4>(*this, calibration, parameters);
+    }
+    return *m_form4;
+}
+
+void Screens::Show(ScreenName screen) {
+    switch (screen) {
+        case ScreenName::Form1:
+            Show(form1());
+            return;
+        case ScreenName::Form2:
+            Show(form2());
+            return;
+        case ScreenName::Form3:
+            Show(form3());
+            return;
+        case ScreenName::Form4:
+            Show(form4());
+            return;
+    }
 }
 
 void Screens::Show(Screen& screen) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "messages.h"
+#include "navigator.h"
 #include "windowsystemorder.h"
 
 class QMessageBox;
@@ -42,7 +42,7 @@ class SurfaceWidget;
 //     a surface that keeps nothing, so what lay beneath the box stays as it was.
 // Offscreen, the round trip is one pass of the event loop, and a window that is not yet on screen
 // is waited for, since offscreen reports activation before the window has its final size.
-class Screens : public MessageSink {
+class Screens : public Navigator {
   public:
     // `events`: the window system's order of events; by default the real one.
     explicit Screens(std::unique_ptr<WindowEvents> events = nullptr);
@@ -59,23 +59,24 @@ class Screens : public MessageSink {
     // Makes the screen visible if it is not, brings it to the front and makes it active. Modeless:
     // returns at once; its Form_Activate runs from the event loop once the screen has settled.
     void Show(Screen& screen);
+    void Show(ScreenName screen) override;
 
     // A modal box captioned "Vortena" with the text on one line, no icon and one "OK" button.
     // Whatever the surfaces hold is shown behind it.
     void ShowMessage(const std::string& text) override;
-    void ShowMessage(const QString& text);
+    void ShowMessage(const QString& text) override;
 
     // "ESCI": every window closes, no handler runs after this, the event loop ends with status 0.
-    void End();
-    bool Ending() const { return m_ending; }
+    void End() override;
+    bool Ending() const override { return m_ending; }
 
     // Surfaces register so that a message box shows what they hold and spares what it covers.
-    void RegisterSurface(SurfaceWidget* surface);
+    void RegisterSurface(SurfaceWidget* surface) override;
 
-    // Called by Screen.
-    void OnWindowActivated(Screen* screen);
-    void OnHidden(Screen* screen);
-    void OnExposed(Screen* screen);
+    // A screen's window events.
+    void OnWindowActivated(Screen* screen) override;
+    void OnHidden(Screen* screen) override;
+    void OnExposed(Screen* screen) override;
 
     // The screen activated last: the one whose Form_Activate ran or is about to run.
     Screen* RememberedScreen() const { return m_remembered; }
@@ -98,8 +99,6 @@ class Screens : public MessageSink {
     void Advance(unsigned serial);
     void Finish();
     void SpareForSurfaces(const QRegion& globalArea);
-    template <typename Form>
-    Form& Create(std::unique_ptr<Form>& slot);
 
     std::unique_ptr<Form1> m_form1;
     std::unique_ptr<Form2> m_form2;

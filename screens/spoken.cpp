@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "accessibletext.h"
+#include "announcer.h"
 
 namespace Spoken {
 
@@ -50,21 +51,6 @@ void TellCalibration(QScrollBar& bar, double factor, double aspect,
         }
         announcer->Announce(status);
     }
-}
-
-Announcer::Announcer(QWidget* window) : QWidget(window) {
-    setObjectName(QStringLiteral("announcer"));
-    setFocusPolicy(Qt::NoFocus);
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setGeometry(0, 0, 0, 0);
-    show();
-}
-
-void Announcer::Announce(const QString& text) {
-    setAccessibleName(text);
-    // Orca speaks a notification when it is reported showing; nothing is shown or hidden.
-    QAccessibleEvent shown(this, QAccessible::ObjectShow);
-    QAccessible::updateAccessibility(&shown);
 }
 
 void TellDrawing(QWidget& window, const QString& description) {

@@ -26,20 +26,9 @@ void PrepareWindow(QWidget& window, const QString& purpose);
 // factorAt gives the factor of each of the bar's positions.
 QString CalibrationStatus(double factor, double aspect, bool closest);
 // Both go into the bar's description, read with the bar when it takes the focus, and each change
-// is announced (see Announcer) while the bar has the focus.
+// is announced (see announcer.h) while the bar has the focus.
 void TellCalibration(QScrollBar& bar, double factor, double aspect,
                      const std::function<double(int)>& factorAt);
-
-// Tells a screen reader a text at once, wherever the focus is, and moves nothing: an object of
-// the notification role and no size in its window's accessible tree, whose showing is reported
-// with each new text. Qt 6.4 has no announcement of its own, and its AT-SPI bridge reports a
-// changed name or description without the new text, which Orca then refuses to speak.
-class Announcer : public QWidget {
-    Q_OBJECT
-  public:
-    explicit Announcer(QWidget* window);
-    void Announce(const QString& text);
-};
 
 // What the drawing holds, told by every button of the window: the focus is on one of them
 // whenever it comes back to the window.

@@ -11,10 +11,10 @@
 // change is one redraw of whatever listens to valueChanged.
 class StepScrollBar : public QScrollBar {
     Q_OBJECT
-public:
+  public:
     StepScrollBar(int minimum, int maximum, QWidget* parent);
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 };
