@@ -116,16 +116,8 @@ void SurfaceWidget::paintEvent(QPaintEvent* event) {
     const QImage& image = m_surface->image();
     const QRect r = event->rect();
     const qreal ratio = m_surface->devicePixelRatio();
-    // Only the part being painted is turned into colours: the painter would convert all of the
-    // indexed image for each paint.
-    const QRect source = QRectF(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio)
-                             .toAlignedRect()
-                             .intersected(image.rect());
-    if (source.isEmpty()) {
-        return;
-    }
-    const QImage part = image.copy(source).convertToFormat(QImage::Format_RGB32);
-    painter.drawImage(QRectF(source.x() / ratio, source.y() / ratio, source.width() / ratio,
-                             source.height() / ratio),
-                      part);
+    // The painter reads the indexed image span by span; turning the part into 32-bit colour
+    // first would write all of it once more.
+    const QRectF source(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio);
+    painter.drawImage(QRectF(r), image, source);
 }

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 build=(cmake make g++ pkg-config qt6-base-dev libxcb1-dev libgl-dev fonts-liberation)
-testing=(libgtest-dev libgmock-dev xvfb openbox xdotool imagemagick x11-utils
+testing=(clang-format libgtest-dev libgmock-dev xvfb openbox xdotool imagemagick x11-utils
          desktop-file-utils appstream clang-14 libclang-rt-14-dev valgrind
          at-spi2-core python3-pyatspi dbus-x11 orca)
 case "${1:-run}" in

@@ -1,5 +1,6 @@
 #!/bin/bash
 # Everything `make test` runs, headless, from a clean tree:
+#   0. the sources as .clang-format has them;
 #   1. the unit and offscreen window tests, in parallel;
 #   2. the real-X walks (Xvfb + openbox), one after another, with nothing else loading the CPU:
 #      they click and take screenshots as a person would, and a loaded machine only makes them
@@ -17,6 +18,9 @@ stage() { echo; echo "=== $* ($(date +%T))"; }
 
 # ctest's closing line "N% tests passed, F tests failed out of T" -> "passed failed".
 counts() { sed -n 's/^.*tests passed, \([0-9]*\) tests* failed out of \([0-9]*\).*$/\1 \2/p' "$1" | tail -1; }
+
+stage "formatting"
+scripts/format.sh check
 
 stage "build"
 cmake -S . -B "$build" -DVORTENA_TESTS=ON

@@ -1,7 +1,7 @@
 #!/bin/bash
 # The whole run with the keyboard alone: Tab, Shift+Tab, Return, space, the arrow and page keys,
 # and the window manager's Alt+Tab to bring the drawing window forward. The focus starts and
-# moves in each window's designed tab order:
+# moves in each window's tab order:
 #   Form1: the document, AVANTI
 #   Form2: the scroll bar (the focus starts there), the factor, OK - continua, the
 #          instructions, ESCI

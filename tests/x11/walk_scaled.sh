@@ -1,7 +1,7 @@
 #!/bin/bash
 # The program on a scaled screen, under a real X server: SCALE device pixels per logical pixel,
 # set by QT_SCALE_FACTOR or by XFT_DPI (120 gives 1.25), on a SCREEN_SIZE screen large enough
-# for the maximised windows. The controls stand at their design places times SCALE (the clicks
+# for the maximised windows. The controls stand at their twips places times SCALE (the clicks
 # aimed there land), the calibration still gives a round circle, dots and segments are sharp:
 # whole device pixels of their colour, no blur around them, and at a ratio of 2 every logical
 # pixel a 2 x 2 block.
@@ -104,7 +104,7 @@ file=$(shot "bad q")
 read -r -a inner <<<"$(inset "${field[@]}" "$(dev 4)")"
 n=$(pixels "$file" "${inner[@]}" ff0000)
 ((n == inner[2] * inner[3])) || fail "q field: $n of $((inner[2] * inner[3])) pixels red"
-# Nothing red just right of the field: it ends where the design ends it.
+# Nothing red just right of the field: it ends where its twips place ends it.
 n=$(pixels "$file" $((field[0] + field[2] + $(dev 3))) "${inner[1]}" "$(dev 10)" "${inner[3]}" ff0000)
 ((n == 0)) || fail "red beyond the q field's right edge"
 lap
