@@ -4,8 +4,7 @@
 # many inputs each ran.
 #   scripts/fuzz.sh short   `make test`: FUZZ_SECONDS (45) per target, one process each
 #   scripts/fuzz.sh long    `make fuzz`: FUZZ_SECONDS (1800) per target, in FUZZ_WORKERS_<TARGET>
-#                           processes (libFuzzer's fork mode): numbertext 1, figures 3,
-#                           rastersurface 5 unless set
+#                           processes: numbertext 1, figures 3, rastersurface 5 unless set
 # Each target's corpus grows in <build>/corpus/<target> (fuzz/seeds/<target> holds the seeds and
 # is only read). An input that breaks an invariant, crashes, runs out of time or memory is copied
 # into fuzz/regressions/<target>, so that every later run replays it and fails until its cause is
@@ -75,25 +74,30 @@ for target in "${targets[@]}"; do
     echo "=== $name: replayed ${#kept[@]} kept inputs in $((SECONDS - start)) s"
 done
 
-# Then the three side by side, each in its own worker processes.
+# Then the three side by side. Several workers of one target are independent processes for the
+# whole run (libFuzzer's -jobs), sharing the corpus directory and rereading it now and then; each
+# writes fuzz-<n>.log into the target's run directory. (Fork mode restarts its workers every few
+# seconds, and each restart replays its share of the corpus: it ran a third fewer inputs.)
+top=$(pwd)
 pids=()
 for target in "${targets[@]}"; do
     name=$(name_of "$target")
-    corpus="$build/corpus/$name"
-    artifacts="$build/artifacts/$name/"
-    mkdir -p "$corpus" "$artifacts"
-    parallel=()
-    if [[ ${workers[$target]} -gt 1 ]]; then
-        parallel=(-fork="${workers[$target]}" -ignore_crashes=0 -ignore_timeouts=0 -ignore_ooms=0)
-    fi
-    dict=()
+    corpus="$top/$build/corpus/$name"
+    artifacts="$top/$build/artifacts/$name/"
+    run="$top/$build/run/$name"
+    rm -rf "$run"
+    mkdir -p "$corpus" "$artifacts" "$run"
+    options=(-timeout=30 -max_total_time="$seconds" -print_final_stats=1
+             -max_len="${max_len[$target]}" -artifact_prefix="$artifacts")
     if [[ -f "fuzz/$name.dict" ]]; then
-        dict=(-dict="fuzz/$name.dict")
+        options+=(-dict="$top/fuzz/$name.dict")
+    fi
+    if [[ ${workers[$target]} -gt 1 ]]; then
+        options+=(-jobs="${workers[$target]}" -workers="${workers[$target]}" -reload=1)
     fi
     echo "=== $name: fuzzing for $seconds s in ${workers[$target]} process(es)"
-    "$build/fuzz/$target" -timeout=30 -max_total_time="$seconds" -print_final_stats=1 \
-        -max_len="${max_len[$target]}" -artifact_prefix="$artifacts" "${dict[@]}" \
-        "${parallel[@]}" "$corpus" "fuzz/seeds/$name" >"$build/$name.log" 2>&1 &
+    (cd "$run" && exec "$top/$build/fuzz/$target" "${options[@]}" "$corpus" \
+        "$top/fuzz/seeds/$name" >"$run/main.log" 2>&1) &
     pids+=($!)
 done
 
@@ -102,15 +106,16 @@ total=0
 for i in "${!targets[@]}"; do
     target=${targets[$i]}
     name=$(name_of "$target")
-    log="$build/$name.log"
+    run="$build/run/$name"
     status=0
     wait "${pids[$i]}" || status=$?
-    # One process prints its final statistics; fork mode prints its running total of inputs.
-    runs=$(sed -n 's/^stat::number_of_executed_units: *\([0-9]*\)$/\1/p' "$log" | tail -n 1)
-    if [[ -z "$runs" ]]; then
-        runs=$(sed -n 's/^#\([0-9]*\): cov:.*/\1/p' "$log" | tail -n 1)
-    fi
-    runs=${runs:-0}
+    # Each process prints its final statistics: one in main.log, or one per fuzz-<n>.log.
+    shopt -s nullglob
+    logs=("$run"/fuzz-*.log)
+    shopt -u nullglob
+    [[ ${#logs[@]} -gt 0 ]] || logs=("$run/main.log")
+    runs=$(cat "${logs[@]}" | sed -n 's/^stat::number_of_executed_units: *\([0-9]*\)$/\1/p' |
+        awk '{ sum += $1 } END { print sum + 0 }')
     total=$((total + runs))
     echo "=== $name: $runs executions in $seconds s ($((runs / (seconds > 0 ? seconds : 1))) a second)," \
         "${workers[$target]} process(es)"
@@ -118,7 +123,11 @@ for i in "${!targets[@]}"; do
     found=("$build/artifacts/$name"/{crash,leak,timeout,oom}-*)
     shopt -u nullglob
     if [[ $status -ne 0 || ${#found[@]} -gt 0 ]]; then
-        tail -n 60 "$log" >&2
+        for log in "${logs[@]}"; do
+            if grep -q -E 'ERROR|invariant broken|Test unit written' "$log"; then
+                tail -n 60 "$log" >&2
+            fi
+        done
         mkdir -p "fuzz/regressions/$name"
         for input in "${found[@]}"; do
             cp "$input" "fuzz/regressions/$name/"
