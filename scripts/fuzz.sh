@@ -79,12 +79,13 @@ done
 # writes fuzz-<n>.log into the target's run directory. (Fork mode restarts its workers every few
 # seconds, and each restart replays its share of the corpus: it ran a third fewer inputs.)
 top=$(pwd)
+build_dir=$(cd "$build" && pwd)
 pids=()
 for target in "${targets[@]}"; do
     name=$(name_of "$target")
-    corpus="$top/$build/corpus/$name"
-    artifacts="$top/$build/artifacts/$name/"
-    run="$top/$build/run/$name"
+    corpus="$build_dir/corpus/$name"
+    artifacts="$build_dir/artifacts/$name/"
+    run="$build_dir/run/$name"
     rm -rf "$run"
     mkdir -p "$corpus" "$artifacts" "$run"
     options=(-timeout=30 -max_total_time="$seconds" -print_final_stats=1
@@ -96,7 +97,7 @@ for target in "${targets[@]}"; do
         options+=(-jobs="${workers[$target]}" -workers="${workers[$target]}" -reload=1)
     fi
     echo "=== $name: fuzzing for $seconds s in ${workers[$target]} process(es)"
-    (cd "$run" && exec "$top/$build/fuzz/$target" "${options[@]}" "$corpus" \
+    (cd "$run" && exec "$build_dir/fuzz/$target" "${options[@]}" "$corpus" \
         "$top/fuzz/seeds/$name" >"$run/main.log" 2>&1) &
     pids+=($!)
 done
