@@ -17,14 +17,15 @@
 // outside the image.
 //
 // Input layout, little endian; a shorter input reads as if padded with zero bytes:
-//   0  u16  width, mapped onto 1..kMaxExtent by a cube so that small surfaces come up often
+//   0  u16  width, mapped onto 1..1024 (see below) by a cube so that small surfaces come up often
 //   2  u16  height, the same
 //   4  u8   device pixel ratio: 0..8 give 1, 1.25, ... 3 exactly; 9..255 spread over 1..3
 //   5  operations, each a byte (its value modulo 10 chooses, see Operation) and its arguments
 //
 // Fuzzing keeps sizes up to 1024 logical pixels a side. Replaying kept inputs with
-// VORTENA_FUZZ_LARGE=1 in the environment maps the same bytes onto up to 4000, the largest area
-// the program meets (a 12000 x 12000 image at ratio 3).
+// VORTENA_FUZZ_LARGE=1 in the environment maps the same bytes onto up to 4000 (a 12000 x 12000
+// image at ratio 3): a kept input of that size is replayed every run, but drawing such sizes at
+// random would bring the fuzzing down to a few inputs a second.
 
 #include <QImage>
 #include <QRect>
