@@ -31,7 +31,8 @@ deb:
 	cd $(BUILD)-deb && cpack -G DEB
 	@ls $(BUILD)-deb/vortena_*.deb
 
-# The long fuzzing run (FUZZ_SECONDS, 1800 by default); `make test` runs a one-minute one.
+# The long fuzzing run: three targets side by side for FUZZ_SECONDS (1800 by default) each, in
+# worker processes; `make test` runs a short one (45 s per target).
 fuzz:
 	scripts/deps.sh fuzz
 	BUILD=$(BUILD) JOBS=$(JOBS) scripts/fuzz.sh long

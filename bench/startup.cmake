@@ -1,9 +1,13 @@
-# Start-up and memory against the floor (a bare Qt widget window built with the same flags), and
+# Start-up and memory against the floors (bare Qt widget windows built with the same flags), and
 # the parameter fields' read. Included from bench/CMakeLists.txt.
 find_package(benchmark REQUIRED)
 
 add_executable(startup_floor startup_floor.cpp)
 target_link_libraries(startup_floor PRIVATE Qt6::Widgets)
+
+# The memory floor of a session: the windows and the image the program holds after seven figures.
+add_executable(memory_floor memory_floor.cpp)
+target_link_libraries(memory_floor PRIVATE Qt6::Widgets)
 
 # The program's own start-up code, linked as vortena links it.
 add_executable(startup_vortena startup_vortena.cpp)

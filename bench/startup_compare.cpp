@@ -3,7 +3,10 @@
 // to its first painted window (both clocks are the system's monotonic clock), and the peak
 // resident memory each reports at its end. Prints the medians, both ratios and the aims.
 //
-// Usage: startup_compare FLOOR VORTENA [RUNS]
+// With a fourth argument, also the memory floor of a session (memory_floor), as many times, against
+// the program's peak after its seven figures.
+//
+// Usage: startup_compare FLOOR VORTENA [RUNS [MEMORY_FLOOR]]
 
 #include <poll.h>
 #include <signal.h>
@@ -137,12 +140,13 @@ struct Series {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s FLOOR VORTENA [RUNS]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s FLOOR VORTENA [RUNS [MEMORY_FLOOR]]\n", argv[0]);
         return 2;
     }
     const std::string floorPath = argv[1];
     const std::string vortenaPath = argv[2];
     const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 15;
+    const std::string memoryFloorPath = argc > 4 ? argv[4] : "";
 
     // One unmeasured run each brings the libraries and fonts into the page cache.
     if (!RunOnce(floorPath).ok || !RunOnce(vortenaPath).ok) {
@@ -203,5 +207,33 @@ int main(int argc, char** argv) {
     std::printf("%-44s %10s %10.1f %8.3f  <= %.2f %s\n", "  less one 1920x1080 RGBA image (MiB)",
                 "", (vortenaPeak - static_cast<double>(kImageBytes)) / 1048576, memoryAimRatio,
                 kMemoryAim, memoryAimRatio <= kMemoryAim ? "met" : "MISSED");
+
+    if (memoryFloorPath.empty()) {
+        return 0;
+    }
+    // The session's floor on its own: the program's runs above are its other side.
+    if (!RunOnce(memoryFloorPath).ok) {
+        return 1;
+    }
+    std::vector<double> sessionFloor;
+    for (int i = 0; i < runs; ++i) {
+        const Run r = RunOnce(memoryFloorPath);
+        if (!r.ok) {
+            return 1;
+        }
+        sessionFloor.push_back(r.peakRssKb);
+    }
+    const double sessionFloorKb = Median(sessionFloor);
+    const auto sr = range(sessionFloor);
+    const auto pr = range(vortena.peakRss);
+    std::printf(
+        "\nmemory floor of a session: one 778x571 and three maximised windows with a button,\n"
+        "the last painting a 32-bit screen-sized image; %d runs, peak RSS (VmHWM)\n",
+        runs);
+    std::printf("%-44s %4.1f-%-5.1f %4.1f-%-5.1f\n", "peak RSS, min-max (MiB)", mb(sr.first),
+                mb(sr.second), mb(pr.first), mb(pr.second));
+    std::printf("peak memory after seven figures: program %.1f MiB, floor %.1f MiB, ratio %.3f\n",
+                mb(Median(vortena.peakRss)), mb(sessionFloorKb),
+                Median(vortena.peakRss) / sessionFloorKb);
     return 0;
 }

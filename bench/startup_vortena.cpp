@@ -1,8 +1,9 @@
 // The program's own start-up, timed to the welcome screen's first paint: main's code, linked the
 // same way against the screens library, with a probe that watches for that paint. Then the
-// weight of a session: seven figures overlaid on the maximised drawing screen, driven through the
-// parameter and drawing screens' own handlers ("AVANTI", the pause box answered, "RIPRENDI"),
-// and the peak resident memory after them.
+// weight of a session, driven through the screens' own handlers: "AVANTI" on the welcome screen,
+// one step of the calibration screen's scroll bar and "OK - continua", then seven figures overlaid
+// on the maximised drawing screen ("AVANTI" on the parameter screen, the pause box answered,
+// "RIPRENDI"), and the peak resident memory after them.
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <array>
 #include <functional>
 
+#include "form1.h"
 #include "form2.h"
 #include "form3.h"
 #include "form4.h"
@@ -21,6 +23,7 @@
 #include "screens.h"
 #include "startup.h"
 #include "startupprobe.h"
+#include "stepscrollbar.h"
 #include "surfacewidget.h"
 
 namespace sp = startupprobe;
@@ -28,8 +31,6 @@ namespace sp = startupprobe;
 namespace {
 
 constexpr int kFigures = 7;
-// What calibration leaves on a 16:9 screen: just above the least that "OK - continua" accepts.
-constexpr double kCalibratedIncr = 0.55;
 constexpr int kReactionMs = 300;
 
 // Lets deferred activations, resizes and repaints run out.
@@ -115,13 +116,25 @@ bool EveryFigureShows(const QImage& image) {
 void DrawSevenFigures(Screens& screens) {
     sp::ArmWatchdog(120);
     PauseAnswerer answerer;
+    Form1& form1 = screens.form1();
     Form2& form2 = screens.form2();
     Form3& form3 = screens.form3();
     Form4& form4 = screens.form4();
-    form2.values.Incr = kCalibratedIncr;
 
-    // "OK - continua" on the calibration screen shows the parameter screen.
-    screens.Show(form3);
+    // "AVANTI" on the welcome screen; the calibration screen draws its figure at 0.51 on
+    // activation, one step of the scroll bar draws it at 0.53, the least that "OK - continua"
+    // accepts, which shows the parameter screen.
+    WaitActive(form1);
+    form1.Command1_Click();
+    WaitActive(form2);
+    if (!WaitUntil([&] { return form2.values.Incr == 0.51; })) {
+        Fail("the calibration screen did not draw on activation");
+    }
+    form2.HScroll1->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    if (!WaitUntil([&] { return form2.values.Incr > 0.52; })) {
+        Fail("the scroll bar's step did not reach the calibration screen");
+    }
+    form2.Command1_Click();
     WaitActive(form3);
     for (int figure = 1; figure <= kFigures; ++figure) {
         form3.Text1->setText(QString::number(4 + figure));  // q from 5 to 11, one per figure

@@ -1,6 +1,8 @@
 #!/bin/bash
 # Runs every benchmark built in BUILD/bench and prints one table, then start-up and memory against
-# the floor, under Xvfb with openbox when they are installed (offscreen otherwise, and says so).
+# the floor, and the peak memory after seven figures against the memory floor of a session (four
+# windows and a screen-sized image), under Xvfb with openbox when they are installed (offscreen
+# otherwise, and says so).
 # Usage: scripts/bench.sh BUILD_DIR [RUNS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -79,4 +81,4 @@ runtime=$(mktemp -d)
 trap 'cleanup; rm -rf "$runtime"' EXIT
 export XDG_RUNTIME_DIR="$runtime"
 echo "Window system: $platform"
-"$bench/startup_compare" "$bench/startup_floor" "$bench/startup_vortena" "$runs"
+"$bench/startup_compare" "$bench/startup_floor" "$bench/startup_vortena" "$runs" "$bench/memory_floor"

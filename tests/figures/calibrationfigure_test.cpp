@@ -86,7 +86,10 @@ TEST_P(CalibrationAxes, SpanTheWholeArea) {
     EXPECT_EQ(surface.Segments().size(), 2u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Factors, CalibrationAxes, ::testing::Values(0.05, 0.51, 0.53, 1.11, 40.0),
+// At 0.53, 0.59 and 1.05 the single-precision product W * (float)Incr is a step of the float
+// grid off the double product rounded; at the others the two agree.
+INSTANTIATE_TEST_SUITE_P(Factors, CalibrationAxes,
+                         ::testing::Values(0.05, 0.51, 0.53, 0.59, 1.05, 1.11, 40.0),
                          [](const auto& info) {
                              std::string name = std::to_string(info.param);
                              std::replace(name.begin(), name.end(), '.', '_');

@@ -126,6 +126,15 @@ const GeometryCase kGeometryCases[] = {
     // A hundred thousand turns on top of 45 and 30: P1 is off pi/180 by 1.4e-10, which here turns
     // the view by about 5e-3 radians, so the viewing angles must go through P1 as well.
     {"ManyTurns", {5, 9, 0, 36000045, 36000030, 0.51}, 2584},
+    // Factors where the single-precision product 200 * (float)Incr is off the double product
+    // rounded (117.99999 for 118, 209.99998 for 210): r(85) = 57.37 < CY, nothing clipped.
+    {"Defaults_Incr059", {5, 9, 0, 45, 45, 0.59}, 2628},
+    {"Defaults_Incr105", {5, 9, 0, 45, 45, 1.05}, 2628},
+    // r = 110 / cos v >= CX: a point is kept only where cos v >= |cos u| and, for |Y| <= 51, u
+    // lies within 25 degrees of 0 or 180. At u = v (0, 5, ... 20 and 340, ... 360) |X| is CX
+    // itself: the first dot (u = 0, v = 0) exactly, nine more as the two cosines round alike. Next
+    // to them the rounding of P1 decides the side. The count of 144 is the model's, dot for dot.
+    {"OnTheLimit", {110, 9, 0, 45, 45, 0.51}, 144},
 };
 
 class RotationGeometry : public RotationFigureTest,
@@ -139,6 +148,9 @@ TEST_P(RotationGeometry, DotsAreProjectedPointsOfTheHyperbola) {
 
     EXPECT_EQ(static_cast<int>(model.dots.size()), c.expectedDots);
     ASSERT_EQ(dots.size(), model.dots.size());
+    // The user height is the double product 200 * Incr rounded to single precision, exactly.
+    EXPECT_EQ(surface.ScaleHeightUser(), model.H);
+    EXPECT_EQ(form4.CY, model.CY);
 
     for (std::size_t i = 0; i < dots.size(); ++i) {
         const ModelDot& want = model.dots[i];
