@@ -169,7 +169,7 @@ void DrawSevenFigures(Screens& screens) {
     if (!form4.isMaximized()) {
         Fail("the drawing screen is not maximised");
     }
-    const QImage& image = form4.surface->raster().image();
+    const QImage image = form4.surface->raster().AreaImage();
     if (!EveryFigureShows(image)) {
         Fail("not every one of the seven figures shows on the drawing screen");
     }

@@ -208,6 +208,14 @@ void Screens::Finish() {
         m_boxArea = QRegion();
         SpareForSurfaces(m_boxArea);
     }
+    // The screen just settled lies on top: a surface that keeps nothing under it is lost.
+    if (!m_ending && done.screen->isVisible() && !done.screen->isMinimized()) {
+        for (SurfaceWidget* surface : m_surfaces) {
+            if (surface->window() != done.screen) {
+                surface->ReleaseIfCoveredBy(done.screen->frameGeometry());
+            }
+        }
+    }
     if (done.runsHandler && !m_ending && done.screen == m_remembered) {
         done.screen->Form_Activate();
     }

@@ -111,10 +111,23 @@ bool SurfaceWidget::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+void SurfaceWidget::ReleaseIfCoveredBy(const QRect& coverFrame) {
+    QWidget* screen = window();
+    if (m_retained || !screen->isVisible() || !coverFrame.contains(screen->frameGeometry())) {
+        return;
+    }
+    m_surface->Release();
+}
+
 void SurfaceWidget::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const QImage& image = m_surface->image();
     const QRect r = event->rect();
+    if (image.isNull()) {
+        const Color b = m_surface->background();
+        painter.fillRect(r, QColor((b >> 16) & 0xFF, (b >> 8) & 0xFF, b & 0xFF));
+        return;
+    }
     const qreal ratio = m_surface->devicePixelRatio();
     // The painter reads the indexed image span by span; turning the part into 32-bit colour
     // first would write all of it once more.

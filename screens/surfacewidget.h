@@ -29,6 +29,11 @@ class SurfaceWidget : public QWidget {
     // shows as it was. Empty once the box has gone and its window has settled.
     void Spare(const QRegion& globalArea) { m_spared = globalArea; }
 
+    // A surface that keeps nothing, in a window that another window (frame in global logical
+    // pixels) now covers whole, shows nothing of its drawing again: uncovering it erases it.
+    // Its image is given back until it is drawn on again.
+    void ReleaseIfCoveredBy(const QRect& coverFrame);
+
   protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

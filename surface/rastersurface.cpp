@@ -221,24 +221,21 @@ void RasterSurface::Resize(QSize logicalSize, qreal devicePixelRatio) {
         return;
     }
 
-    // The image holds the area, the capacity and whatever it held before, at this ratio.
+    // The image holds the area, the capacity and whatever it held before, at this ratio; a
+    // released surface takes one only when it is drawn on.
     const bool sameRatio = !m_image.isNull() && previousRatio == ratio;
-    int needWidth = static_cast<int>(deviceWidth);
-    int needHeight = static_cast<int>(deviceHeight);
-    if (m_capacity.isValid()) {
-        const double capWidth = std::round(std::max(0, m_capacity.width()) * ratio);
-        const double capHeight = std::round(std::max(0, m_capacity.height()) * ratio);
-        if (capWidth <= kMaxDeviceExtent && capHeight <= kMaxDeviceExtent) {
-            needWidth = std::max(needWidth, static_cast<int>(capWidth));
-            needHeight = std::max(needHeight, static_cast<int>(capHeight));
-        }
-    }
-    if (sameRatio) {
+    int needWidth = CapacityExtent(m_capacity.width(), static_cast<int>(deviceWidth));
+    int needHeight = CapacityExtent(m_capacity.height(), static_cast<int>(deviceHeight));
+    if (m_released) {
+        needWidth = 0;
+    } else if (sameRatio) {
         needWidth = std::max(needWidth, m_image.width());
         needHeight = std::max(needHeight, m_image.height());
     }
-    if (m_image.isNull() || needWidth != m_image.width() || needHeight != m_image.height() ||
-        !sameRatio) {
+    if (needWidth == 0) {
+        // Released: nothing to keep.
+    } else if (m_image.isNull() || needWidth != m_image.width() ||
+               needHeight != m_image.height() || !sameRatio) {
         const QImage previous = std::move(m_image);
         m_image = QImage();
         Allocate(needWidth, needHeight, previous.isNull() ? nullptr : &previous, previousRatio);
@@ -258,6 +255,33 @@ void RasterSurface::Resize(QSize logicalSize, qreal devicePixelRatio) {
         m_rowStart[static_cast<std::size_t>(l)] = static_cast<int>(std::round(l * ratio));
     }
     MarkDirty(0, 0, m_deviceWidth, m_deviceHeight);
+}
+
+int RasterSurface::CapacityExtent(int logical, int areaDevice) const {
+    if (!m_capacity.isValid()) {
+        return areaDevice;
+    }
+    const double extent = std::round(std::max(0, logical) * m_ratio);
+    return extent <= kMaxDeviceExtent ? std::max(areaDevice, static_cast<int>(extent))
+                                      : areaDevice;
+}
+
+void RasterSurface::Release() {
+    m_image = QImage();
+    m_released = true;
+}
+
+bool RasterSurface::EnsureImage() {
+    if (!m_image.isNull()) {
+        return true;
+    }
+    if (m_deviceWidth == 0 || m_deviceHeight == 0) {
+        return false;
+    }
+    Allocate(CapacityExtent(m_capacity.width(), m_deviceWidth),
+             CapacityExtent(m_capacity.height(), m_deviceHeight), nullptr, m_ratio);
+    m_released = false;
+    return !m_image.isNull();
 }
 
 void RasterSurface::Allocate(int deviceWidth, int deviceHeight, const QImage* previous,
@@ -309,8 +333,14 @@ void RasterSurface::Allocate(int deviceWidth, int deviceHeight, const QImage* pr
 }
 
 QImage RasterSurface::AreaImage() const {
-    if (m_image.isNull() || m_deviceWidth == 0 || m_deviceHeight == 0) {
+    if (m_deviceWidth == 0 || m_deviceHeight == 0) {
         return QImage();
+    }
+    if (m_image.isNull()) {
+        QImage blank(m_deviceWidth, m_deviceHeight, QImage::Format_RGB32);
+        blank.fill(ToRgb(m_background));
+        blank.setDevicePixelRatio(m_ratio);
+        return blank;
     }
     QImage area =
         m_image.copy(0, 0, m_deviceWidth, m_deviceHeight).convertToFormat(QImage::Format_RGB32);
@@ -410,7 +440,7 @@ void RasterSurface::StampAt(int left, int top, int diameter, Pixel pixel) {
 void RasterSurface::PlotPoint(float x, float y, Color color) {
     double lx = 0.0;
     double ly = 0.0;
-    if (!MapToLogical(x, y, lx, ly)) {
+    if (!MapToLogical(x, y, lx, ly) || !EnsureImage()) {
         return;
     }
     const Pixel pixel = ToPixel(color);
@@ -443,7 +473,7 @@ void RasterSurface::DrawSegment(float x1, float y1, float x2, float y2, Color co
     double ly1 = 0.0;
     double lx2 = 0.0;
     double ly2 = 0.0;
-    if (!MapToLogical(x1, y1, lx1, ly1) || !MapToLogical(x2, y2, lx2, ly2)) {
+    if (!MapToLogical(x1, y1, lx1, ly1) || !MapToLogical(x2, y2, lx2, ly2) || !EnsureImage()) {
         return;
     }
     const Pixel pixel = ToPixel(color);
@@ -573,6 +603,7 @@ void RasterSurface::ThickSegment(double x1, double y1, double x2, double y2, int
 
 void RasterSurface::ClearSurface() {
     if (m_image.isNull()) {
+        MarkDirty(0, 0, m_deviceWidth, m_deviceHeight);  // blank already
         return;
     }
     // All of the image, also beyond the area: a cleared drawing stays empty when the area grows.
@@ -582,7 +613,15 @@ void RasterSurface::ClearSurface() {
 
 void RasterSurface::EraseRegion(const QRect& logicalRect) {
     const QRect area = logicalRect.intersected(QRect(QPoint(0, 0), m_logicalSize));
-    if (m_image.isNull() || area.isEmpty()) {
+    if (area.isEmpty() || m_deviceWidth == 0) {
+        return;
+    }
+    if (m_image.isNull()) {
+        // Blank already; the window still repaints the part.
+        MarkDirty(m_columnStart[static_cast<std::size_t>(area.left())],
+                  m_rowStart[static_cast<std::size_t>(area.top())],
+                  m_columnStart[static_cast<std::size_t>(area.left() + area.width())],
+                  m_rowStart[static_cast<std::size_t>(area.top() + area.height())]);
         return;
     }
     const auto x0 = static_cast<std::size_t>(area.left());

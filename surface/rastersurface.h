@@ -59,6 +59,11 @@ class RasterSurface : public DrawingSurface {
     // exposes a part of a surface that keeps nothing.
     void EraseRegion(const QRect& logicalRect);
 
+    // Gives the image's memory back, as when the window is wholly covered and so shows nothing
+    // that was drawn: the surface is then blank, and drawing on it takes an image again.
+    void Release();
+    bool Released() const { return m_released; }
+
     // The whole image, which may extend beyond the area (right and below it): paint the area's
     // part of it. Its pixel(x, y) gives the colour.
     const QImage& image() const { return m_image; }
@@ -90,6 +95,9 @@ class RasterSurface : public DrawingSurface {
     // The colour's index in the image's table, added when it is new.
     Pixel ToPixel(Color color);
     void Allocate(int deviceWidth, int deviceHeight, const QImage* previous, double previousRatio);
+    // The image for the area and the capacity at the current ratio; false when there is none.
+    bool EnsureImage();
+    int CapacityExtent(int logical, int areaDevice) const;
     int DeviceDiameter() const;
     const std::vector<StampRow>& Stamp(int diameter);
     // Cuts [x0, x1) x [y0, y1) to the area; false when nothing is left.
@@ -102,6 +110,7 @@ class RasterSurface : public DrawingSurface {
     void MarkDirty(int x0, int y0, int x1, int y1);
 
     QImage m_image;
+    bool m_released = false;
     QSize m_logicalSize;
     QSize m_capacity;
     // The area's extent in device pixels: where drawing stops, inside the image.

@@ -265,3 +265,28 @@ TEST_F(ActivationOrderTest, ABoxLeavesWhatItCoveredAndAnotherWindowsCoverIsLost)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ActivationOrderTest, ASurfaceThatKeepsNothingGivesItsImageBackWhileCoveredWhole) {
+    Form2& form2 = screens.form2();
+    ShowAndSettle(form2);
+    const int axis = AxisRow(form2.surface->raster().AreaImage());
+    ASSERT_GE(axis, 0);
+    ASSERT_FALSE(form2.surface->raster().Released());
+    // The parameter screen, maximised over it, covers all of it.
+    ShowAndSettle(screens.form3());
+    EXPECT_TRUE(form2.surface->raster().Released());
+    EXPECT_EQ(BlackIn(form2.surface->raster().AreaImage(), QRect(0, axis, form2.width(), 1)), 0);
+    // The drawing screen keeps its figures whatever covers it.
+    ShowAndSettle(screens.form4());
+    ShowAndSettle(screens.form3());
+    EXPECT_FALSE(screens.form4().surface->raster().Released());
+    // Back on the calibration screen, its activation draws on a new image.
+    ShowAndSettle(form2);
+    EXPECT_FALSE(form2.surface->raster().Released());
+    EXPECT_GT(BlackIn(form2.surface->raster().AreaImage(), QRect(0, axis, form2.width(), 1)),
+              form2.width() / 2);
+}
+
+}  // namespace
