@@ -1,36 +1,11 @@
 // main() for the documents' tests: a QGuiApplication for the fonts and the images, no widgets,
-// and a watchdog that ends a test that hangs with its name instead of blocking the run.
+// and the watchdog.
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <QGuiApplication>
-#include <csignal>
-#include <cstdio>
-#include <cstring>
 
-namespace {
-
-constexpr unsigned kWatchdogSeconds = 120;
-char g_current[512] = "";
-
-void OnAlarm(int) {
-    const char prefix[] = "\nWATCHDOG: test hung: ";
-    (void)!write(STDERR_FILENO, prefix, sizeof prefix - 1);
-    (void)!write(STDERR_FILENO, g_current, strlen(g_current));
-    (void)!write(STDERR_FILENO, "\n", 1);
-    _exit(3);
-}
-
-class Watchdog : public testing::EmptyTestEventListener {
-    void OnTestStart(const testing::TestInfo& info) override {
-        std::snprintf(g_current, sizeof g_current, "%s.%s", info.test_suite_name(), info.name());
-        alarm(kWatchdogSeconds);
-    }
-    void OnTestEnd(const testing::TestInfo&) override { alarm(0); }
-};
-
-}  // namespace
+#include "watchdog.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
@@ -38,7 +13,6 @@ int main(int argc, char** argv) {
     }
     QGuiApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
-    std::signal(SIGALRM, OnAlarm);
-    testing::UnitTest::GetInstance()->listeners().Append(new Watchdog);
+    InstallWatchdog();
     return RUN_ALL_TESTS();
 }

@@ -1,38 +1,12 @@
-// main() for the window tests: one QApplication, and a watchdog that ends a test that hangs
-// (a modal box nobody answers, an endless loop) with its name instead of blocking the run.
+// main() for the window tests: one QApplication on the offscreen platform unless another was
+// chosen, with the program's name and default font, and the watchdog.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QFont>
-#include <csignal>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <unistd.h>
 
-namespace {
-
-constexpr unsigned kWatchdogSeconds = 120;
-char g_current[512] = "";
-
-void OnAlarm(int) {
-    const char prefix[] = "\nWATCHDOG: test hung: ";
-    (void)!write(STDERR_FILENO, prefix, sizeof prefix - 1);
-    (void)!write(STDERR_FILENO, g_current, strlen(g_current));
-    (void)!write(STDERR_FILENO, "\n", 1);
-    _exit(3);
-}
-
-class Watchdog : public testing::EmptyTestEventListener {
-    void OnTestStart(const testing::TestInfo& info) override {
-        std::snprintf(g_current, sizeof g_current, "%s.%s", info.test_suite_name(), info.name());
-        alarm(kWatchdogSeconds);
-    }
-    void OnTestEnd(const testing::TestInfo&) override { alarm(0); }
-};
-
-}  // namespace
+#include "watchdog.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
@@ -42,7 +16,6 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Vortena"));
     QApplication::setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
     testing::InitGoogleTest(&argc, argv);
-    std::signal(SIGALRM, OnAlarm);
-    testing::UnitTest::GetInstance()->listeners().Append(new Watchdog);
+    InstallWatchdog();
     return RUN_ALL_TESTS();
 }
