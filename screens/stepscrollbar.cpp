@@ -1,6 +1,7 @@
 #include "stepscrollbar.h"
 
 #include <QKeyEvent>
+#include <QPen>
 #include <QStyleOptionFocusRect>
 #include <QStyleOptionSlider>
 #include <QStylePainter>
@@ -56,4 +57,9 @@ void StepScrollBar::paintEvent(QPaintEvent* event) {
             .adjusted(1, 1, -1, -1);
     QStylePainter painter(this);
     painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+    // And the bar framed in the highlight colour, as the style frames a text box with the focus:
+    // the thumb's mark alone is faint.
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
 }
