@@ -51,7 +51,7 @@ QRect BoundingBox(const QImage& image, const QColor& colour) {
 }
 
 class Form4Test : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         screens.form2().values.Incr = 0.55;
         SetParameters(5, 9, 0, 45, 45);
@@ -225,6 +225,31 @@ TEST_F(Form4Test, ScreenReadersHearTheFiguresOnTheSurface) {
     screens.form4().Command2->click();
     Settle();
     EXPECT_EQ(iface->text(QAccessible::Description), "Superficie di disegno vuota.");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Form4Test, TheDrawingSurvivesItsWindowShrinkingAndGrowingBack) {
+    SetParameters(5, 9, 0, 45, 45);
+    DrawFigure();
+    SetParameters(3, 9, 0, 45, 45);
+    DrawFigure();
+    Form4& f = screens.form4();
+    const QSize full = f.size();
+    const QImage before = Image();
+    ASSERT_GT(CountColour(before, Palette(2)), 500);
+    // Smaller in both directions, wider and lower, then the size it had: the window shows the
+    // part that fits, cut, and afterwards all of it, pixel for pixel.
+    for (const QSize& size : {QSize(640, 480), QSize(full.width() / 2, full.height() - 50), full}) {
+        SCOPED_TRACE(::testing::Message() << size.width() << "x" << size.height());
+        f.resize(size);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.surface->raster().logicalSize() == size; }));
+        const QImage shown = Image();
+        EXPECT_EQ(shown, before.copy(QRect(QPoint(0, 0), shown.size())));
+    }
+    EXPECT_EQ(Image(), before);
 }
 
 }  // namespace

@@ -124,13 +124,25 @@ step "the scroll bar shows where the focus is"
 n=$("$PIXELPROBE" "$opened" diff "$after" "${bar[@]}")
 ((n > 0)) || fail "the scroll bar looks the same with and without the focus"
 
-step "calibrated, OK - continua, and the drawing screen brought forward by the window manager at once"
+step "calibrated, OK - continua, then back to Form2 through the window manager: the figure for 0.51"
 right_arrow
 wait_ellipse "$form2" 0.51
 ok_continua
 form3=$(wait_window Form3)
 wait_active Form3
-xdotool windowactivate "$(xdotool search --name '^Form3$' | head -1)" 2>/dev/null || true
+xdotool windowactivate "$form2"
+wait_active Form2
+# Its activation starts again from 0.51: that ellipse, whole, on whole axes.
+wait_ellipse "$form2" 0.51
+file=$(shot "Form2 through the window manager")
+n=$(pixels "$file" $((ox + cw / 2)) $((oy + ch / 2 - $(dev 3))) $((cw / 2)) $(dev 6) "$BLACK")
+((n >= cw / 2)) || fail "horizontal axis: $n black pixels"
+n=$(pixels "$file" "$ox" "$oy" "$cw" "$ch" "$RED")
+((n >= $(dev 1000))) || fail "the ellipse: $n red pixels"
+right_arrow
+wait_ellipse "$form2" 0.51
+ok_continua
+wait_active Form3
 step "AVANTI: the first figure"
 avanti
 form4=$(wait_window Form4)
