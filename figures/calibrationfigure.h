@@ -6,7 +6,7 @@
 // The calibration screen's figure: two axes and a circle of fixed radius in a user scale whose
 // height is Incr times its width. Reads and writes the calibration screen's values.
 class CalibrationFigure {
-public:
+  public:
     CalibrationFigure(Form2Values& form2, DrawingSurface& surface);
 
     // Scale, CX and CY from the current Incr, the two black axes, then TRACCIA.
@@ -19,7 +19,7 @@ public:
     static constexpr double kRadius = 36367.36328125;
     static constexpr int kCircleColor = 4;
 
-private:
+  private:
     Form2Values& m_form2;
     DrawingSurface& m_surface;
 };

@@ -4,7 +4,7 @@
 // failed read of its text box stores. The only test the program makes is IsEmptyText(); a slot
 // that holds a number never equals the empty text.
 class NumberCell {
-public:
+  public:
     NumberCell() = default;  // no value
     static NumberCell Number(double value);
     static NumberCell EmptyText();
@@ -14,7 +14,7 @@ public:
     // Meaningful only when HoldsNumber(); 0 otherwise.
     double Value() const { return m_value; }
 
-private:
+  private:
     enum class State { NoValue, Number, EmptyText };
     State m_state = State::NoValue;
     double m_value = 0.0;

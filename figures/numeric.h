@@ -19,7 +19,9 @@ inline double WholeAngle(int degrees, float p1) {
 }
 
 // A double angle (a viewing angle, the calibration counter) times P1, in double precision.
-inline double DoubleAngle(double degrees, float p1) { return degrees * static_cast<double>(p1); }
+inline double DoubleAngle(double degrees, float p1) {
+    return degrees * static_cast<double>(p1);
+}
 
 // A counted loop: A = start; while A <= end { body(A); A += step; }. With a fractional step A
 // accumulates by repeated double addition, so 0 to 360 step 0.1 ends near 359.9.

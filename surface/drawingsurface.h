@@ -18,7 +18,7 @@ constexpr Color MakeColor(int r, int g, int b) {
 //
 // Anything that falls outside the area, including non-finite coordinates, is silently not drawn.
 class DrawingSurface {
-public:
+  public:
     virtual ~DrawingSurface() = default;
 
     // Each setting keeps the other extent; the origin stays at the top-left corner.

@@ -234,8 +234,8 @@ void RasterSurface::Resize(QSize logicalSize, qreal devicePixelRatio) {
     }
     if (needWidth == 0) {
         // Released: nothing to keep.
-    } else if (m_image.isNull() || needWidth != m_image.width() ||
-               needHeight != m_image.height() || !sameRatio) {
+    } else if (m_image.isNull() || needWidth != m_image.width() || needHeight != m_image.height() ||
+               !sameRatio) {
         const QImage previous = std::move(m_image);
         m_image = QImage();
         Allocate(needWidth, needHeight, previous.isNull() ? nullptr : &previous, previousRatio);
@@ -262,8 +262,7 @@ int RasterSurface::CapacityExtent(int logical, int areaDevice) const {
         return areaDevice;
     }
     const double extent = std::round(std::max(0, logical) * m_ratio);
-    return extent <= kMaxDeviceExtent ? std::max(areaDevice, static_cast<int>(extent))
-                                      : areaDevice;
+    return extent <= kMaxDeviceExtent ? std::max(areaDevice, static_cast<int>(extent)) : areaDevice;
 }
 
 void RasterSurface::Release() {

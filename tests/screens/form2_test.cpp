@@ -577,8 +577,9 @@ TEST(Form2WindowTest, AnActivationBeforeTheWindowIsOnScreenWaitsForItsFinalSize)
     Settle();
     EXPECT_EQ(form.Text1->text(), "Text1");
     EXPECT_EQ(form.values.Incr, 0.0);
-    EXPECT_TRUE(PixelsOf(form.surface->raster().AreaImage().convertToFormat(QImage::Format_RGB32), kRed)
-                    .empty());
+    EXPECT_TRUE(
+        PixelsOf(form.surface->raster().AreaImage().convertToFormat(QImage::Format_RGB32), kRed)
+            .empty());
 
     screens.Show(form);
     Settle();

@@ -14,7 +14,7 @@
 // Answers every modal message box while alive: records it, lets the test look at the windows at
 // that moment, then presses its only button.
 class MessageBoxes : public QObject {
-public:
+  public:
     struct Box {
         QString title;
         QString text;
@@ -31,7 +31,7 @@ public:
 
     QStringList Texts() const;
 
-private:
+  private:
     void Poll();
     QTimer m_timer;
 };

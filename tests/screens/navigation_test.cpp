@@ -25,7 +25,7 @@ void SetDefaultParameters(Form3Values& v) {
 }
 
 class NavigationTest : public testing::Test {
-protected:
+  protected:
     void TearDown() override { Settle(); }
     Screens screens;
     MessageBoxes boxes;
@@ -125,8 +125,9 @@ TEST_F(NavigationTest, LaterScreensOpenMaximisedWithTheirCaptions) {
     SetDefaultParameters(screens.form3().values);
     screens.Show(screens.form4());
     Settle();
-    for (Screen* s : {static_cast<Screen*>(&screens.form2()), static_cast<Screen*>(&screens.form3()),
-                      static_cast<Screen*>(&screens.form4())}) {
+    for (Screen* s :
+         {static_cast<Screen*>(&screens.form2()), static_cast<Screen*>(&screens.form3()),
+          static_cast<Screen*>(&screens.form4())}) {
         EXPECT_TRUE(s->isMaximized()) << s->windowTitle().toStdString();
     }
     EXPECT_EQ(screens.form2().windowTitle(), "Form2");
@@ -148,7 +149,7 @@ TEST_F(NavigationTest, ScreensAreCreatedOnceAndReused) {
 // Each activation of the drawing screen draws one figure and so advances the colour counter:
 // the counter counts the activations.
 class ActivationTest : public NavigationTest {
-protected:
+  protected:
     void SetUp() override {
         screens.form2().values.Incr = 0.55;
         SetDefaultParameters(screens.form3().values);
@@ -273,8 +274,7 @@ TEST_P(EndTest, EsciClosesEveryWindowAndEndsTheLoopWithStatusZero) {
     EXPECT_EQ(screens.form3().values.Miocolor, before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, EndTest,
-                         testing::Range(0, static_cast<int>(EndCases().size())),
+INSTANTIATE_TEST_SUITE_P(Screens, EndTest, testing::Range(0, static_cast<int>(EndCases().size())),
                          [](const testing::TestParamInfo<int>& info) {
                              return std::string(
                                  EndCases()[static_cast<std::size_t>(info.param)].name);
