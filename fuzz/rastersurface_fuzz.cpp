@@ -639,6 +639,8 @@ class CheckedSurface : public DrawingSurface {
             m_tableRead = 0;
             watched = Box{0, 0, Width(), Height()};
         }
+        Require(Width() == m_modelWidth && Height() == m_modelHeight,
+                "a call keeps the image's size");
         ReadColourTable(false);
         Compare(watched, may, DeviceOf(dirty), id);
         return dirty;
