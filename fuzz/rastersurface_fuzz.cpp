@@ -1,26 +1,36 @@
 // libFuzzer target: the raster surface, driven call by call and by the two figures.
 //
-// One input is a surface of a fuzzed size and device pixel ratio and up to kMaxOperations
-// operations on it: scale, pen, dots, segments, clearing, resizing, erasing, and at most one
-// calibration figure and one figure of rotation drawn through the same checked surface.
-// Coordinates come near and on the edges of the area and far off it, huge and not finite.
+// One input is a surface of a fuzzed size, device pixel ratio and capacity and up to
+// kMaxOperations operations on it: scale, pen, dots, segments, clearing, resizing, erasing,
+// releasing the image, and at most one calibration figure and one figure of rotation drawn
+// through the same checked surface. Coordinates come near and on the edges of the area and far
+// off it, huge and not finite.
 //
-// Every call is checked where it can have changed something, so that a call costs about what
-// the surface spends on it: before the call the harness works out, from the surface's own pixel
-// rules, the device rectangle the call may paint, and keeps a copy of it with a border of two
-// pixels. After it, a pixel of that copy that changed must lie inside both the rectangle and
-// the dirty rectangle the surface reports, and be in the call's colour; a dot of pen 1, and each
-// end of a segment of pen 1 inside the area, must be painted whole; a clear leaves only the
-// background; an erase leaves the background in its rectangle. The rectangles of all calls
-// since the last clear are kept in a mask, and at the end every pixel that is not background
-// must lie inside it and be in a colour drawn since the last clear. ASan catches any access
-// outside the image.
+// The harness keeps a model of the image: per device pixel, the colour the checked calls left
+// there (read through the image's colour table). Every call is checked where it can have changed
+// something, so that a call costs about what the surface spends on it: before the call the
+// harness works out, from the surface's own pixel rules, the device rectangle within the area
+// the call may paint; after it, every pixel of that rectangle and a border of two pixels around
+// it (beyond the area too, as far as the image reaches) that differs from the model must lie
+// inside both the rectangle and the dirty rectangle the surface reports, and be in the call's
+// colour; the model then takes it. A dot of pen 1, and each end of a segment of pen 1 inside the
+// area, must be painted whole; an erase leaves the background in its rectangle. A clear must
+// leave the whole image blank, also beyond the area. A resize at the same ratio must keep every
+// pixel, the image never shrinking, so that what lay beyond a smaller area shows again when it
+// grows back; at another ratio each new pixel must be one of the old pixels near its centre.
+// After a release the surface has no image and shows the background; the next drawing call
+// takes a new image, which must be blank but for that call's painting. The image stays 8-bit
+// indexed and holds the area and the capacity. At the end the whole image must equal the model
+// (so no call changed a pixel it could not paint, nor one beyond the area), and the area's
+// 32-bit image must show it. ASan catches any access outside the image.
 //
 // Input layout, little endian; a shorter input reads as if padded with zero bytes:
 //   0  u16  width, mapped onto 1..1024 (see below) by a cube so that small surfaces come up often
 //   2  u16  height, the same
 //   4  u8   device pixel ratio: 0..8 give 1, 1.25, ... 3 exactly; 9..255 spread over 1..3
-//   5  operations, each a byte (its value modulo 10 chooses, see Operation) and its arguments
+//   5  u8   capacity: even for none; odd for a u16 width and a u16 height, mapped as the size
+//   6  (or 10) operations, each a byte (its value modulo 11 chooses, see Operation) and its
+//      arguments
 //
 // Fuzzing keeps sizes up to 1024 logical pixels a side. Replaying kept inputs with
 // VORTENA_FUZZ_LARGE=1 in the environment maps the same bytes onto up to 4000 (a 12000 x 12000
@@ -31,6 +41,7 @@
 #include <QRect>
 #include <QSize>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -55,7 +66,8 @@ constexpr Color kBackground = MakeColor(0xEF, 0xEF, 0xEF);  // a window face, in
 constexpr int kFuzzedMaxExtent = 1024;
 constexpr int kLargestExtent = 4000;
 constexpr int kMaxOperations = 32;
-// Clearing and resizing touch every pixel, and so does their check: a few per input are enough.
+// Clearing, resizing and releasing (whose next drawing takes a new image) touch every pixel, and
+// so does their check: a few of each per input are enough.
 constexpr int kMaxWholeImageOperations = 3;
 int g_maxExtent = kFuzzedMaxExtent;
 
@@ -70,6 +82,7 @@ enum Operation : unsigned {
     kErase,        // i16 x, y, width, height (logical pixels)
     kCalibration,  // u8 Incr mode, u64 (as in the figures target)
     kRotation,     // u8 Incr mode, u64, i16 counter, five parameter values
+    kRelease,      //
     kOperations
 };
 
@@ -298,9 +311,13 @@ Box DeviceBox(double xlo, double ylo, double xhi, double yhi, int width, int hei
 // The surface under test, each call checked as described at the top.
 class CheckedSurface : public DrawingSurface {
   public:
-    CheckedSurface(QSize logical, double ratio) : m_raster(logical, ratio, kBackground) {
+    CheckedSurface(QSize logical, double ratio, QSize capacity)
+        : m_raster(logical, ratio, kBackground, capacity), m_capacity(capacity) {
+        m_colors.push_back(Pixel(kBackground));
         CheckShape(logical, ratio);
-        m_mask.assign(PixelCount(), 0);
+        Require(!m_raster.Released() && !m_raster.image().isNull(), "a new surface has its image");
+        BlankModel();
+        RequireWhole("a new image is blank");
         m_raster.TakeDirtyRect();
     }
 
@@ -335,7 +352,7 @@ class CheckedSurface : public DrawingSurface {
                 centre = CentrePixel(lx * Ratio(), ly * Ratio());
             }
         }
-        Checked(may, color, [&] { m_raster.PlotPoint(x, y, color); });
+        Checked(may, color, true, [&] { m_raster.PlotPoint(x, y, color); });
         RequirePainted(whole, color, "a dot of pen 1 paints its whole logical pixel");
         RequirePainted(centre, color, "a round dot paints the pixel of its centre");
     }
@@ -367,90 +384,129 @@ class CheckedSurface : public DrawingSurface {
                 ends[1] = CentrePixel(lx2 * r, ly2 * r);
             }
         }
-        Checked(may, color, [&] { m_raster.DrawSegment(x1, y1, x2, y2, color); });
+        Checked(may, color, true, [&] { m_raster.DrawSegment(x1, y1, x2, y2, color); });
         for (const Box& end : ends) {
             RequirePainted(end, color, "a segment paints the pixels of its ends");
         }
     }
 
     void ClearSurface() override {
+        const bool released = m_raster.Released();
         m_raster.ClearSurface();
-        TakeDirty();
-        Require(OnlyBackground(Box{0, 0, Width(), Height()}),
-                "clearing leaves only the background");
-        std::memset(m_mask.data(), 0, m_mask.size());
-        m_colors.clear();
+        Require(TakeDirty() == AreaRect(), "clearing marks the whole area dirty");
+        if (released) {
+            RequireReleased("clearing a released surface takes no image");
+            return;
+        }
+        // All of the image, also beyond the area.
+        BlankModel();
+        RequireWhole("clearing leaves only the background, also beyond the area");
     }
 
     void Resize(QSize logical, double ratio) {
-        const QSize before = Logical();
+        // The model stands for the old image: a pixel some call changed where it could not paint
+        // shows as changed by the resize, or at the end.
+        const bool released = m_raster.Released();
+        const double oldRatio = Ratio();
+        const int oldWidth = m_modelWidth;
+        const int oldHeight = m_modelHeight;
         m_raster.Resize(logical, ratio);
         CheckShape(logical, ratio);
-        TakeDirty();
-        // What was drawn stays at its logical place: only there may the new image hold more than
-        // the background, give or take a device pixel of the scaling.
-        const Box kept = DeviceBox(0, 0, before.width() * ratio + 1, before.height() * ratio + 1,
-                                   Width(), Height());
-        m_mask.assign(PixelCount(), 0);
-        Mark(kept);
-        CheckFinal("a resize keeps what was drawn, in its colours and at its place");
+        Require(TakeDirty() == AreaRect(), "a resize marks the whole new area dirty");
+        if (released) {
+            RequireReleased("resizing a released surface takes no image");
+            return;
+        }
+        Require(!m_raster.image().isNull(), "a resize keeps an image");
+        if (ratio == oldRatio) {
+            Require(Width() >= oldWidth && Height() >= oldHeight,
+                    "the image never shrinks at the same ratio");
+            KeptAtSameRatio(oldWidth, oldHeight);
+        } else {
+            SampledAtNewRatio(oldWidth, oldHeight, oldRatio);
+        }
     }
 
     void Erase(const QRect& logicalRect) {
-        const QRect area = logicalRect.intersected(QRect(QPoint(0, 0), Logical()));
+        const QRect area = logicalRect.intersected(AreaRect());
         Box box;
         if (!area.isEmpty()) {
             box = DeviceBox(std::round(area.left() * Ratio()), std::round(area.top() * Ratio()),
                             std::round((area.right() + 1) * Ratio()),
-                            std::round((area.bottom() + 1) * Ratio()), Width(), Height());
+                            std::round((area.bottom() + 1) * Ratio()), AreaWidth(), AreaHeight());
         }
-        Checked(box, kBackground, [&] { m_raster.EraseRegion(logicalRect); });
-        Require(OnlyBackground(box), "an erased rectangle holds only the background");
+        const bool released = m_raster.Released();
+        const QRect dirty =
+            Checked(box, kBackground, false, [&] { m_raster.EraseRegion(logicalRect); });
+        Require(dirty.contains(area) || area.isEmpty(), "an erased region is marked dirty");
+        if (released) {
+            RequireReleased("erasing a released surface takes no image");
+            return;
+        }
+        Require(OnlyId(box, 0), "an erased rectangle holds only the background");
     }
 
-    // Every pixel that is not background lies where some call since the last clear may have
-    // painted, in a colour one of them used.
-    __attribute__((no_sanitize("coverage", "address", "undefined"))) void CheckFinal(
-        const char* what) const {
-        const QImage& image = m_raster.image();
-        const std::uint32_t background = Pixel(kBackground);
-        const int width = image.width();
-        const int height = image.height();
-        for (int y = 0; y < height; ++y) {
-            const auto* line = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
-            const std::uint8_t* mask = m_mask.data() + static_cast<std::size_t>(y) * width;
-            for (int x = 0; x < width; ++x) {
-                const std::uint32_t pixel = line[x];
-                if (pixel == background) {
-                    continue;
-                }
-                if (mask[x] == 0 || !Drawn(pixel)) {
-                    std::fprintf(stderr, "pixel (%d, %d) = %08x, mask %d\n", x, y, pixel, mask[x]);
-                    Fail(what);
-                }
-            }
+    void Release() {
+        m_raster.Release();
+        TakeDirty();
+        RequireReleased("a released surface has no image");
+        m_modelWidth = m_modelHeight = 0;
+        CheckAreaImage("a released surface shows only the background");
+    }
+
+    // The image holds exactly what the calls painted (so nothing changed outside the pixels a
+    // call could paint, nor beyond the area), and the area's image shows it.
+    void CheckFinal() {
+        if (m_raster.Released()) {
+            RequireReleased("a released surface stays without an image until drawn on");
+        } else {
+            RequireWhole("every pixel holds what the calls painted there, in their colours");
         }
+        CheckAreaImage("the area's image shows the area's part of the image");
     }
 
   private:
+    static constexpr std::uint8_t kNoId = 0xFF;  // an index past the colour table
+
     static std::uint32_t Pixel(Color color) { return 0xFF000000u | color; }
 
     QSize Logical() const { return m_raster.logicalSize(); }
+    QRect AreaRect() const { return QRect(QPoint(0, 0), Logical()); }
     double Ratio() const { return m_raster.devicePixelRatio(); }
     int Width() const { return m_raster.image().width(); }
     int Height() const { return m_raster.image().height(); }
-    std::size_t PixelCount() const {
-        return static_cast<std::size_t>(Width()) * static_cast<std::size_t>(Height());
+    int AreaWidth() const { return m_raster.deviceAreaSize().width(); }
+    int AreaHeight() const { return m_raster.deviceAreaSize().height(); }
+
+    static int DeviceExtent(int logical, double ratio) {
+        return static_cast<int>(std::round(logical * ratio));
     }
 
     void CheckShape(QSize logical, double ratio) const {
-        const QImage& image = m_raster.image();
-        const QSize device(static_cast<int>(std::round(logical.width() * ratio)),
-                           static_cast<int>(std::round(logical.height() * ratio)));
-        Require(image.size() == device, "the image has the area's size times the ratio");
-        Require(image.format() == QImage::Format_RGB32, "the image keeps its format");
-        Require(image.devicePixelRatio() == ratio, "the image carries the ratio");
         Require(Logical() == logical, "the area has its size");
+        Require(m_raster.devicePixelRatio() == ratio, "the surface has the ratio");
+        Require(m_raster.deviceAreaSize() == QSize(DeviceExtent(logical.width(), ratio),
+                                                   DeviceExtent(logical.height(), ratio)),
+                "the area's device size is its logical size times the ratio");
+        const QImage& image = m_raster.image();
+        if (image.isNull()) {
+            Require(m_raster.Released(), "only a released surface is without an image");
+            return;
+        }
+        Require(!m_raster.Released(), "a surface with an image is not released");
+        Require(image.format() == QImage::Format_Indexed8, "the image keeps its format");
+        Require(image.devicePixelRatio() == ratio, "the image carries the ratio");
+        Require(image.width() >= AreaWidth() && image.height() >= AreaHeight(),
+                "the image holds the area");
+        if (m_capacity.isValid()) {
+            Require(image.width() >= DeviceExtent(m_capacity.width(), ratio) &&
+                        image.height() >= DeviceExtent(m_capacity.height(), ratio),
+                    "the image holds the capacity");
+        }
+    }
+
+    void RequireReleased(const char* what) const {
+        Require(m_raster.Released() && m_raster.image().isNull(), what);
     }
 
     // A user point to logical coordinates, as the contract maps it; false when it draws nothing.
@@ -477,8 +533,9 @@ class CheckedSurface : public DrawingSurface {
         }
         const int col = std::min(static_cast<int>(std::floor(lx)), Logical().width() - 1);
         const int row = std::min(static_cast<int>(std::floor(ly)), Logical().height() - 1);
-        const auto edge = [this](int l) { return static_cast<int>(std::round(l * Ratio())); };
-        return Box{edge(col), edge(row), edge(col + 1), edge(row + 1)}.Within(Width(), Height());
+        const auto edge = [this](int l) { return DeviceExtent(l, Ratio()); };
+        return Box{edge(col), edge(row), edge(col + 1), edge(row + 1)}.Within(AreaWidth(),
+                                                                              AreaHeight());
     }
 
     int DeviceDiameter() const {
@@ -487,16 +544,17 @@ class CheckedSurface : public DrawingSurface {
     }
 
     // Where a round pen of the current width swept over the device box may paint: the box
-    // grown by half the diameter, and a pixel for the snapping to the grid.
+    // grown by half the diameter, and a pixel for the snapping to the grid, cut to the area.
     Box StampBox(double x0, double y0, double x1, double y1) const {
         const double half = DeviceDiameter() / 2.0 + 1.0;
-        return DeviceBox(x0 - half, y0 - half, x1 + half, y1 + half, Width(), Height());
+        return DeviceBox(x0 - half, y0 - half, x1 + half, y1 + half, AreaWidth(), AreaHeight());
     }
 
     // The device pixel under a round pen's centre, when the pen is wide enough that the snapping
-    // to the grid cannot leave it out; empty otherwise or outside the image.
+    // to the grid cannot leave it out; empty otherwise or outside the area.
     Box CentrePixel(double dx, double dy) const {
-        if (DeviceDiameter() < 4 || !(dx >= 0 && dx < Width() && dy >= 0 && dy < Height())) {
+        if (DeviceDiameter() < 4 ||
+            !(dx >= 0 && dx < AreaWidth() && dy >= 0 && dy < AreaHeight())) {
             return Box{};
         }
         const int x = static_cast<int>(dx);
@@ -506,7 +564,7 @@ class CheckedSurface : public DrawingSurface {
 
     QRect TakeDirty() {
         const QRect dirty = m_raster.TakeDirtyRect();
-        Require(dirty.isEmpty() || QRect(QPoint(0, 0), Logical()).contains(dirty),
+        Require(dirty.isEmpty() || AreaRect().contains(dirty),
                 "the dirty rectangle lies inside the area");
         return dirty;
     }
@@ -516,105 +574,271 @@ class CheckedSurface : public DrawingSurface {
         if (logical.isEmpty()) {
             return Box{};
         }
-        const auto edge = [this](int l) { return static_cast<int>(std::round(l * Ratio())); };
+        const auto edge = [this](int l) { return DeviceExtent(l, Ratio()); };
         return Box{edge(logical.left()), edge(logical.top()), edge(logical.right() + 1),
                    edge(logical.bottom() + 1)};
     }
 
-    // Runs one drawing call that may paint only inside `may`, in `color`, and checks it.
+    // The harness's number for a colour: its place in m_colors, which only grows.
+    std::uint8_t IdOf(std::uint32_t pixel) {
+        const auto found = std::find(m_colors.begin(), m_colors.end(), pixel);
+        if (found != m_colors.end()) {
+            return static_cast<std::uint8_t>(found - m_colors.begin());
+        }
+        Require(m_colors.size() < kNoId, "an input uses fewer colours than the harness counts");
+        m_colors.push_back(pixel);
+        return static_cast<std::uint8_t>(m_colors.size() - 1);
+    }
+
+    // Reads the image's colour table into m_idOfIndex; `fresh` rereads every entry, otherwise
+    // only entries added since the last read are (a drawing call adds, never changes, entries;
+    // a whole check rereads them all, so that a changed entry shows as changed pixels).
+    void ReadColourTable(bool fresh) {
+        const QImage& image = m_raster.image();
+        const int count = std::min(image.colorCount(), 256);
+        if (!fresh && count == m_tableRead) {
+            return;
+        }
+        const int from = fresh ? 0 : std::min(m_tableRead, count);
+        for (int i = from; i < count; ++i) {
+            m_idOfIndex[static_cast<std::size_t>(i)] = IdOf(0xFF000000u | image.color(i));
+        }
+        for (int i = count; i < 256; ++i) {
+            m_idOfIndex[static_cast<std::size_t>(i)] = kNoId;
+        }
+        m_tableRead = count;
+    }
+
+    void BlankModel() {
+        m_modelWidth = Width();
+        m_modelHeight = Height();
+        m_model.assign(
+            static_cast<std::size_t>(m_modelWidth) * static_cast<std::size_t>(m_modelHeight), 0);
+    }
+
+    // Runs one call that may paint only inside `may` (within the area), in `color`, and checks
+    // the pixels around it; a drawing call on a released surface takes a new image, which must
+    // be blank but for what the call painted.
     template <typename Call>
-    void Checked(const Box& may, Color color, Call&& call) {
-        const Box watched = may.Grown(2).Within(Width(), Height());
-        Snapshot(watched);
+    QRect Checked(const Box& may, Color color, bool drawing, Call&& call) {
+        const bool released = m_raster.Released();
         call();
         const QRect dirty = TakeDirty();
         if (may.Empty()) {
             Require(dirty.isEmpty(), "a call that can paint nothing reports nothing dirty");
         }
-        Compare(watched, may, DeviceOf(dirty), Pixel(color));
-        Mark(may);
-        if (!may.Empty() && !Drawn(Pixel(color))) {
-            m_colors.push_back(Pixel(color));
+        const std::uint8_t id = IdOf(Pixel(color));
+        Box watched = may.Grown(2).Within(Width(), Height());
+        if (released) {
+            if (!drawing || m_raster.image().isNull()) {
+                Require(!drawing || may.Empty(), "drawing on a released surface takes an image");
+                return dirty;
+            }
+            CheckShape(Logical(), Ratio());
+            BlankModel();
+            m_tableRead = 0;
+            watched = Box{0, 0, Width(), Height()};
         }
+        Require(Width() == m_modelWidth && Height() == m_modelHeight,
+                "a call keeps the image's size");
+        ReadColourTable(false);
+        Compare(watched, may, DeviceOf(dirty), id);
+        return dirty;
     }
 
-    __attribute__((no_sanitize("coverage", "address", "undefined"))) void Snapshot(const Box& box) {
-        if (box.Empty()) {
-            return;
-        }
-        const auto width = static_cast<std::size_t>(box.x1 - box.x0);
-        m_before.resize(width * static_cast<std::size_t>(box.y1 - box.y0));
-        const QImage& image = m_raster.image();
-        std::uint32_t* to = m_before.data();
-        for (int y = box.y0; y < box.y1; ++y, to += width) {
-            const auto* line = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
-            std::memcpy(to, line + box.x0, width * sizeof *to);
-        }
-    }
-
+    // Every pixel of `watched` that differs from the model must be one the call may paint, in
+    // its colour, inside the dirty rectangle; the model then takes it.
     __attribute__((no_sanitize("coverage", "address", "undefined"))) void Compare(
-        const Box& watched, const Box& may, const Box& dirty, std::uint32_t pixel) const {
-        if (watched.Empty()) {
-            return;
-        }
+        const Box& watched, const Box& may, const Box& dirty, std::uint8_t id) {
+        // Plain pointers in the loops: a helper built with the sanitizers is not inlined here.
         const QImage& image = m_raster.image();
-        const std::uint32_t* before = m_before.data();
+        const std::uint8_t* ids = m_idOfIndex.data();
+        const auto stride = static_cast<std::size_t>(m_modelWidth);
         for (int y = watched.y0; y < watched.y1; ++y) {
-            const auto* line = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
-            for (int x = watched.x0; x < watched.x1; ++x, ++before) {
-                const std::uint32_t now = line[x];
-                if (now == *before) {
+            const uchar* line = image.constScanLine(y);
+            std::uint8_t* model = m_model.data() + static_cast<std::size_t>(y) * stride;
+            for (int x = watched.x0; x < watched.x1; ++x) {
+                const std::uint8_t now = ids[line[x]];
+                if (now == model[x]) {
                     continue;
                 }
                 const char* what = nullptr;
-                if (!may.Contains(x, y)) {
-                    what = "a call paints only where its pixel rules allow";
-                } else if (!dirty.Contains(x, y)) {
+                // Box::Contains and AreaWidth() spelt out: they are not inlined here.
+                if (!(x >= may.x0 && x < may.x1 && y >= may.y0 && y < may.y1)) {
+                    what = x >= AreaWidth() || y >= AreaHeight()
+                               ? "a call paints nothing beyond the area"
+                               : "a call paints only where its pixel rules allow";
+                } else if (!(x >= dirty.x0 && x < dirty.x1 && y >= dirty.y0 && y < dirty.y1)) {
                     what = "a painted pixel lies inside the dirty rectangle";
-                } else if (now != pixel) {
+                } else if (now != id) {
                     what = "a call paints only in its colour";
                 }
                 if (what != nullptr) {
                     std::fprintf(stderr,
                                  "pixel (%d, %d) %08x -> %08x, colour %08x, may [%d,%d)x[%d,%d), "
-                                 "dirty [%d,%d)x[%d,%d)\n",
-                                 x, y, *before, now, pixel, may.x0, may.x1, may.y0, may.y1,
-                                 dirty.x0, dirty.x1, dirty.y0, dirty.y1);
+                                 "dirty [%d,%d)x[%d,%d), area %dx%d, image %dx%d\n",
+                                 x, y, ColourOfId(model[x]), ColourOfId(now), ColourOfId(id),
+                                 may.x0, may.x1, may.y0, may.y1, dirty.x0, dirty.x1, dirty.y0,
+                                 dirty.y1, AreaWidth(), AreaHeight(), Width(), Height());
+                    Fail(what);
+                }
+                model[x] = now;
+            }
+        }
+    }
+
+    std::uint32_t ColourOfId(std::uint8_t id) const {
+        return id < m_colors.size() ? m_colors[id] : 0u;
+    }
+
+    // The whole image against the model.
+    __attribute__((no_sanitize("coverage", "address", "undefined"))) void RequireWhole(
+        const char* what) {
+        const QImage& image = m_raster.image();
+        Require(image.width() == m_modelWidth && image.height() == m_modelHeight,
+                "the image keeps its size between resizes");
+        ReadColourTable(true);
+        const std::uint8_t* ids = m_idOfIndex.data();
+        const int width = m_modelWidth;
+        const int height = m_modelHeight;
+        const std::uint8_t* model = m_model.data();
+        for (int y = 0; y < height; ++y, model += width) {
+            const uchar* line = image.constScanLine(y);
+            for (int x = 0; x < width; ++x) {
+                if (ids[line[x]] != model[x]) {
+                    std::fprintf(stderr, "pixel (%d, %d) = %08x, expected %08x, area %dx%d\n", x, y,
+                                 ColourOfId(m_idOfIndex[line[x]]), ColourOfId(model[x]),
+                                 AreaWidth(), AreaHeight());
                     Fail(what);
                 }
             }
         }
     }
 
-    __attribute__((no_sanitize("coverage", "address", "undefined"))) bool OnlyBackground(
-        const Box& box) const {
+    // At the same ratio every pixel stays where it was, device pixel for device pixel, also
+    // beyond the new area; a grown image is background where it grew.
+    __attribute__((no_sanitize("coverage", "address", "undefined"))) void KeptAtSameRatio(
+        int oldWidth, int oldHeight) {
+        const int width = Width();
+        const int height = Height();
+        if (width != oldWidth || height != oldHeight) {
+            std::vector<std::uint8_t>& grown = ScratchBuffer();
+            grown.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+            for (int y = 0; y < oldHeight; ++y) {
+                std::memcpy(grown.data() + static_cast<std::size_t>(y) * width,
+                            m_model.data() + static_cast<std::size_t>(y) * oldWidth,
+                            static_cast<std::size_t>(oldWidth));
+            }
+            m_model.swap(grown);
+            m_modelWidth = width;
+            m_modelHeight = height;
+        }
+        RequireWhole("at the same ratio a resize keeps every pixel where it was");
+    }
+
+    // At another ratio each new pixel takes the old pixel under its centre: the harness allows
+    // either old pixel within half a pixel of it, and the background past the old image.
+    __attribute__((no_sanitize("coverage", "address", "undefined"))) void SampledAtNewRatio(
+        int oldWidth, int oldHeight, double oldRatio) {
+        const double scale = oldRatio / Ratio();
+        struct Span {
+            int lo, hi;  // old pixels [lo, hi], cut to the old image
+            bool past;   // the centre may lie past the old image
+        };
+        const auto spans = [scale](int count, int oldCount) {
+            std::vector<Span> result(static_cast<std::size_t>(count));
+            for (int i = 0; i < count; ++i) {
+                const double centre = (i + 0.5) * scale;
+                const int lo = static_cast<int>(std::floor(centre - 0.5));
+                const int hi = static_cast<int>(std::floor(centre + 0.5));
+                result[static_cast<std::size_t>(i)] =
+                    Span{std::max(lo, 0), std::min(hi, oldCount - 1), hi >= oldCount};
+            }
+            return result;
+        };
+        const int width = Width();
+        const int height = Height();
+        const std::vector<Span> columnSpans = spans(width, oldWidth);
+        const std::vector<Span> rowSpans = spans(height, oldHeight);
+        std::vector<std::uint8_t>& sampled = ScratchBuffer();
+        sampled.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+        ReadColourTable(true);
         const QImage& image = m_raster.image();
-        const std::uint32_t background = Pixel(kBackground);
-        for (int y = box.y0; y < box.y1; ++y) {
-            const auto* line = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
-            for (int x = box.x0; x < box.x1; ++x) {
-                if (line[x] != background) {
-                    return false;
+        const std::uint8_t* ids = m_idOfIndex.data();
+        const std::uint8_t* old = m_model.data();
+        const Span* columns = columnSpans.data();
+        for (int y = 0; y < height; ++y) {
+            const Span& row = rowSpans.data()[y];
+            const uchar* line = image.constScanLine(y);
+            std::uint8_t* to = sampled.data() + static_cast<std::size_t>(y) * width;
+            for (int x = 0; x < width; ++x) {
+                const Span& column = columns[x];
+                const std::uint8_t now = ids[line[x]];
+                bool allowed = now == 0 && (row.past || column.past);
+                for (int oy = row.lo; !allowed && oy <= row.hi; ++oy) {
+                    const std::uint8_t* oldLine = old + static_cast<std::size_t>(oy) * oldWidth;
+                    for (int ox = column.lo; !allowed && ox <= column.hi; ++ox) {
+                        allowed = oldLine[ox] == now;
+                    }
+                }
+                if (!allowed) {
+                    std::fprintf(stderr,
+                                 "pixel (%d, %d) = %08x, old columns [%d, %d], rows [%d, %d], "
+                                 "ratio %g -> %g\n",
+                                 x, y, ColourOfId(now), column.lo, column.hi, row.lo, row.hi,
+                                 oldRatio, Ratio());
+                    Fail("at another ratio a resize keeps the old pixels at their logical place");
+                }
+                to[x] = now;
+            }
+        }
+        m_model.swap(sampled);
+        m_modelWidth = width;
+        m_modelHeight = height;
+    }
+
+    // The area's 32-bit image: the colours of the model's area part, or the background.
+    __attribute__((no_sanitize("coverage", "address", "undefined"))) void CheckAreaImage(
+        const char* what) const {
+        const QImage area = m_raster.AreaImage();
+        Require(area.size() == m_raster.deviceAreaSize() && area.depth() == 32 &&
+                    area.devicePixelRatio() == Ratio(),
+                "the area's image is 32-bit, of the area's device size, at the ratio");
+        const bool blank = m_raster.image().isNull();
+        const int width = area.width();
+        const int height = area.height();
+        const std::uint32_t* colours = m_colors.data();
+        for (int y = 0; y < height; ++y) {
+            const auto* line = reinterpret_cast<const std::uint32_t*>(area.constScanLine(y));
+            const std::uint8_t* model =
+                blank ? nullptr : m_model.data() + static_cast<std::size_t>(y) * m_modelWidth;
+            for (int x = 0; x < width; ++x) {
+                const std::uint32_t expected =
+                    blank ? 0xFF000000u | kBackground : colours[model[x]];
+                if ((line[x] | 0xFF000000u) != expected) {
+                    std::fprintf(stderr, "area pixel (%d, %d) = %08x, expected %08x\n", x, y,
+                                 line[x], expected);
+                    Fail(what);
                 }
             }
         }
-        return true;
     }
 
-    void RequirePainted(const Box& box, Color color, const char* what) const {
-        if (!box.Empty() && !OnlyColor(box, Pixel(color))) {
+    void RequirePainted(const Box& box, Color color, const char* what) {
+        if (!box.Empty() && !OnlyId(box, IdOf(Pixel(color)))) {
             std::fprintf(stderr, "box [%d,%d)x[%d,%d)\n", box.x0, box.x1, box.y0, box.y1);
             Fail(what);
         }
     }
 
-    __attribute__((no_sanitize("coverage", "address", "undefined"))) bool OnlyColor(
-        const Box& box, std::uint32_t pixel) const {
-        const QImage& image = m_raster.image();
+    // Whether the model (which a checked call left equal to the image) holds only `id` there.
+    __attribute__((no_sanitize("coverage", "address", "undefined"))) bool OnlyId(
+        const Box& box, std::uint8_t id) const {
+        const auto stride = static_cast<std::size_t>(m_modelWidth);
         for (int y = box.y0; y < box.y1; ++y) {
-            const auto* line = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
+            const std::uint8_t* model = m_model.data() + static_cast<std::size_t>(y) * stride;
             for (int x = box.x0; x < box.x1; ++x) {
-                if (line[x] != pixel) {
+                if (model[x] != id) {
                     return false;
                 }
             }
@@ -622,36 +846,26 @@ class CheckedSurface : public DrawingSurface {
         return true;
     }
 
-    __attribute__((no_sanitize("coverage", "address", "undefined"))) void Mark(const Box& box) {
-        if (box.Empty()) {
-            return;
-        }
-        const auto width = static_cast<std::size_t>(Width());
-        for (int y = box.y0; y < box.y1; ++y) {
-            std::uint8_t* row = m_mask.data() + static_cast<std::size_t>(y) * width;
-            std::memset(row + box.x0, 1, static_cast<std::size_t>(box.x1 - box.x0));
-        }
-    }
-
-    bool Drawn(std::uint32_t pixel) const {
-        return std::find(m_colors.begin(), m_colors.end(), pixel) != m_colors.end();
-    }
-
     // The buffers outlive the input, so that a new input does not map and fault in fresh pages.
-    static std::vector<std::uint8_t>& MaskBuffer() {
+    static std::vector<std::uint8_t>& ModelBuffer() {
         static std::vector<std::uint8_t> buffer;
         return buffer;
     }
-    static std::vector<std::uint32_t>& BeforeBuffer() {
-        static std::vector<std::uint32_t> buffer;
+    static std::vector<std::uint8_t>& ScratchBuffer() {
+        static std::vector<std::uint8_t> buffer;
         return buffer;
     }
 
     RasterSurface m_raster;
-    std::vector<std::uint8_t>& m_mask = MaskBuffer();  // 1 where a call since the last clear may
-                                                       // have painted
-    std::vector<std::uint32_t> m_colors;               // the colours of those calls
-    std::vector<std::uint32_t>& m_before = BeforeBuffer();  // the watched pixels before a call
+    QSize m_capacity;
+    // What the image must hold: per device pixel, the harness's number of its colour, as the
+    // checked calls left it; empty while the surface is released.
+    std::vector<std::uint8_t>& m_model = ModelBuffer();
+    int m_modelWidth = 0;
+    int m_modelHeight = 0;
+    std::vector<std::uint32_t> m_colors;  // the harness's colour numbers; 0 is the background
+    std::array<std::uint8_t, 256> m_idOfIndex{};  // the image's colour indices to those numbers
+    int m_tableRead = 0;                          // colour table entries read into m_idOfIndex
 };
 
 class AnsweredPause : public MessageSink {
@@ -673,11 +887,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Reader in(data, size);
     const QSize logical(Extent(in.U16()), Extent(in.U16()));
     const double ratio = Ratio(in.U8());
-    CheckedSurface surface(logical, ratio);
+    QSize capacity;  // none
+    if ((in.U8() & 1u) != 0) {
+        const int width = Extent(in.U16());
+        capacity = QSize(width, Extent(in.U16()));
+    }
+    CheckedSurface surface(logical, ratio, capacity);
     bool calibrated = false;
     bool rotated = false;
     int clears = 0;
     int resizes = 0;
+    int releases = 0;
     for (int op = 0; op < kMaxOperations && !in.AtEnd(); ++op) {
         switch (in.U8() % kOperations) {
             case kScaleWidth:
@@ -709,7 +929,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 }
                 break;
             case kResize: {
-                const QSize to(Extent(in.U16()), Extent(in.U16()));
+                const int width = Extent(in.U16());
+                const QSize to(width, Extent(in.U16()));
                 const double toRatio = Ratio(in.U8());
                 if (++resizes <= kMaxWholeImageOperations) {
                     surface.Resize(to, toRatio);
@@ -752,10 +973,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 }
                 break;
             }
+            case kRelease:
+                // The next drawing call takes a new image: a whole image to check again.
+                if (++releases <= kMaxWholeImageOperations) {
+                    surface.Release();
+                }
+                break;
             default:
                 break;
         }
     }
-    surface.CheckFinal("every pixel that is not background was painted by a call, in its colour");
+    surface.CheckFinal();
     return 0;
 }

@@ -4,7 +4,7 @@
 # many inputs each ran.
 #   scripts/fuzz.sh short   `make test`: FUZZ_SECONDS (45) per target, one process each
 #   scripts/fuzz.sh long    `make fuzz`: FUZZ_SECONDS (1800) per target, in FUZZ_WORKERS_<TARGET>
-#                           processes: numbertext 1, figures 3, rastersurface 5 unless set
+#                           processes: numbertext 1, figures 2, rastersurface 6 unless set
 # Each target's corpus grows in <build>/corpus/<target> (fuzz/seeds/<target> holds the seeds and
 # is only read). An input that breaks an invariant, crashes, runs out of time or memory is copied
 # into fuzz/regressions/<target>, so that every later run replays it and fails until its cause is
@@ -24,9 +24,10 @@ case "$mode" in
         ;;
     long)
         seconds=${FUZZ_SECONDS:-1800}
+        # The raster target runs about a quarter as many inputs a second as the figures target.
         workers=([numbertext_fuzz]=${FUZZ_WORKERS_NUMBERTEXT:-1}
-                 [figures_fuzz]=${FUZZ_WORKERS_FIGURES:-3}
-                 [rastersurface_fuzz]=${FUZZ_WORKERS_RASTERSURFACE:-5})
+                 [figures_fuzz]=${FUZZ_WORKERS_FIGURES:-2}
+                 [rastersurface_fuzz]=${FUZZ_WORKERS_RASTERSURFACE:-6})
         ;;
     *) echo "fuzz.sh: unknown mode '$mode' (short or long)" >&2; exit 2 ;;
 esac
@@ -61,7 +62,8 @@ for target in "${targets[@]}"; do
     if [[ ${#normal[@]} -gt 0 ]]; then
         "$binary" -timeout=60 "${normal[@]}" >>"$log" 2>&1 || status=$?
     fi
-    # The largest image is 12000 x 12000 at 4 bytes a pixel, held twice while it is resized.
+    # The largest image is 12000 x 12000 at a byte a pixel, held twice while it is resized, with
+    # the harness's model of it and the area's 32-bit copy at 4 bytes a pixel.
     if [[ $status -eq 0 && ${#largest[@]} -gt 0 ]]; then
         VORTENA_FUZZ_LARGE=1 "$binary" -rss_limit_mb=4096 -malloc_limit_mb=2048 -timeout=120 \
             "${largest[@]}" >>"$log" 2>&1 || status=$?
