@@ -50,6 +50,12 @@
 
 namespace {
 
+// The factor of one of the calibration bar's 31 places: the activation's, or a position's.
+double BarFactor(unsigned place) {
+    const int value = static_cast<int>(place % 31);
+    return value == 0 ? kActivationFactor : CalibrationFactor(value);
+}
+
 enum Flag : unsigned {
     kFiguresMask = 3u,         // bits 0-1: one to four activations
     kNoCalibration = 1u << 3,  // skip the calibration figure
@@ -233,7 +239,7 @@ __attribute__((no_sanitize("coverage"))) void CheckRotation(const Expected& expe
                "rotation: pen 4 for the first meridian");
 
     const std::int16_t after = Increment16(before);
-    const Color color = screenrules::NextFigureColor(before);
+    const Color color = PaletteColor(PaletteIndex(Increment16(before)));
     const std::size_t pause = 7 + static_cast<std::size_t>(expected.firstMeridian);
     const double across = std::fabs(double{cx}) + std::fabs(double{cy});
     for (std::size_t i = 7; i < ev.size(); ++i) {
@@ -274,8 +280,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     Form2Values form2;
     form2.P1 = ComputeP1();
-    form2.Incr =
-        (incrMode & 1u) == 0 ? screenrules::CalibrationIncr(incrBits & 0xFFu) : FromBits(incrBits);
+    form2.Incr = (incrMode & 1u) == 0 ? BarFactor(incrBits & 0xFFu) : FromBits(incrBits);
     Form3Values form3;
     form3.Miocolor = counter;
     form3.PQ = Slot(in);
@@ -304,7 +309,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int i = 0; i < activations; ++i) {
         const bool avanti = numbers && (throughAvanti >> i & 1u) != 0;
         if (avanti) {
-            screenrules::ResetCounterForAvanti(form3);
+            form3.Miocolor = ResetColourCounter(form3.Miocolor);
         }
         const std::int16_t before = form3.Miocolor;
         RecordingSurface surface;

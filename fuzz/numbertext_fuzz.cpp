@@ -22,6 +22,7 @@
 #include <cstring>
 #include <string>
 
+#include "messages.h"
 #include "numbertext.h"
 #include "screenrules.h"
 #include "screenvalues.h"
@@ -104,7 +105,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (NumberCell* slot : cells) {
         *slot = untouched;
     }
-    const bool all = screenrules::ReadFields(texts, form3);
+    // The screen's own read, with the locale's numeric test; its messages go nowhere here.
+    struct Unheard : MessageSink {
+        void ShowMessage(const std::string&) override {}
+    } unheard;
+    const bool all =
+        !ReadParameterFields(
+             [&](ParameterField field) {
+                 const std::string& text = texts[static_cast<int>(field)];
+                 return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+             },
+             NumberText::Read, form3, unheard, [](ParameterField) {})
+             .has_value();
     bool stopped = false;
     for (int i = 0; i < 5; ++i) {
         const NumberCell& slot = *cells[i];
