@@ -41,12 +41,15 @@
 #include <vector>
 
 #include "calibrationfigure.h"
+#include "fuzzinput.h"
 #include "numeric.h"
 #include "palette.h"
 #include "recordingsurface.h"
 #include "rotationfigure.h"
 #include "screenrules.h"
 #include "screenvalues.h"
+
+const char kFuzzTarget[] = "figures";
 
 namespace {
 
@@ -59,40 +62,6 @@ double BarFactor(unsigned place) {
 enum Flag : unsigned {
     kFiguresMask = 3u,         // bits 0-1: one to four activations
     kNoCalibration = 1u << 3,  // skip the calibration figure
-};
-
-[[noreturn]] void Fail(const char* what) {
-    std::fprintf(stderr, "figures: invariant broken: %s\n", what);
-    std::abort();
-}
-
-void Require(bool condition, const char* what) {
-    if (!condition) {
-        Fail(what);
-    }
-}
-
-class Reader {
-  public:
-    Reader(const std::uint8_t* data, std::size_t size) : m_data(data), m_size(size) {}
-
-    std::uint8_t U8() { return m_pos < m_size ? m_data[m_pos++] : (m_pos++, 0); }
-    std::uint16_t U16() {
-        const unsigned lo = U8();
-        return static_cast<std::uint16_t>(lo | (unsigned{U8()} << 8));
-    }
-    std::uint64_t U64() {
-        std::uint64_t v = 0;
-        for (int i = 0; i < 8; ++i) {
-            v |= std::uint64_t{U8()} << (8 * i);
-        }
-        return v;
-    }
-
-  private:
-    const std::uint8_t* m_data;
-    std::size_t m_size;
-    std::size_t m_pos = 0;
 };
 
 double FromBits(std::uint64_t bits) {

@@ -22,23 +22,15 @@
 #include <cstring>
 #include <string>
 
+#include "fuzzinput.h"
 #include "messages.h"
 #include "numbertext.h"
 #include "screenrules.h"
 #include "screenvalues.h"
 
+const char kFuzzTarget[] = "numbertext";
+
 namespace {
-
-[[noreturn]] void Fail(const char* what) {
-    std::fprintf(stderr, "numbertext: invariant broken: %s\n", what);
-    std::abort();
-}
-
-void Require(bool condition, const char* what) {
-    if (!condition) {
-        Fail(what);
-    }
-}
 
 // Made once: the target sets one of them as the default for every input.
 const QLocale& LocaleOf(unsigned index) {

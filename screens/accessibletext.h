@@ -63,6 +63,9 @@ class DocumentAccessible : public QAccessibleWidget, public QAccessibleTextInter
   public:
     explicit DocumentAccessible(QWidget* panel);
 
+    // The name and description as the widget's own; text(int, int) below is the document's.
+    using QAccessibleWidget::text;
+
     QAccessible::State state() const override;
     void* interface_cast(QAccessible::InterfaceType type) override;
 
