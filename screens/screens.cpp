@@ -49,6 +49,11 @@ class PlaceWatcher : public QObject {
     std::function<void()> m_moved;
 };
 
+// A minimised window comes back in the state it had (maximised or normal).
+void Restore(QWidget& window) {
+    window.setWindowState((window.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+}
+
 }  // namespace
 
 Screens::Screens(std::unique_ptr<WindowEvents> events)
@@ -61,25 +66,24 @@ Screens::~Screens() {
 
 // Each screen is created the first time it is asked for, and the ones whose values it reads
 // before it: the drawing screen is handed the calibration factor and the parameters.
-Form1& Screens::form1() {
-    if (!m_form1) {
-        m_form1 = std::make_unique<Form1>(*this);
+template <typename Form>
+Form& Screens::Create(std::unique_ptr<Form>& slot) {
+    if (!slot) {
+        slot = std::make_unique<Form>(*this);
     }
-    return *m_form1;
+    return *slot;
+}
+
+Form1& Screens::form1() {
+    return Create(m_form1);
 }
 
 Form2& Screens::form2() {
-    if (!m_form2) {
-        m_form2 = std::make_unique<Form2>(*this);
-    }
-    return *m_form2;
+    return Create(m_form2);
 }
 
 Form3& Screens::form3() {
-    if (!m_form3) {
-        m_form3 = std::make_unique<Form3>(*this);
-    }
-    return *m_form3;
+    return Create(m_form3);
 }
 
 Form4& Screens::form4() {
@@ -123,7 +127,7 @@ void Screens::Show(Screen& screen) {
             screen.show();
         }
     } else if (screen.isMinimized()) {
-        screen.setWindowState((screen.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+        Restore(screen);
     }
     screen.raise();
     screen.activateWindow();
@@ -136,12 +140,16 @@ void Screens::Show(Screen& screen) {
 }
 
 void Screens::StartSettling(Screen* screen, bool runsHandler, bool expectActivation) {
-    m_settling = SettleState{screen, expectActivation ? Wait::Activation : Wait::RoundTrip,
-                             runsHandler, ++m_nextSerial};
+    m_settling = SettleState{screen, Wait::Activation, runsHandler, ++m_nextSerial};
     if (!expectActivation) {
-        const unsigned serial = m_settling.serial;
-        m_order->RoundTrip(screen->windowHandle(), [this, serial] { Advance(serial); });
+        AskRoundTrip();
     }
+}
+
+void Screens::AskRoundTrip() {
+    m_settling.wait = Wait::RoundTrip;
+    const unsigned serial = m_settling.serial;
+    m_order->RoundTrip(m_settling.screen->windowHandle(), [this, serial] { Advance(serial); });
 }
 
 void Screens::OnWindowActivated(Screen* screen) {
@@ -157,9 +165,7 @@ void Screens::OnWindowActivated(Screen* screen) {
     if (m_settling.screen != nullptr) {
         if (m_settling.wait == Wait::Activation) {
             if (screen == m_settling.screen) {
-                m_settling.wait = Wait::RoundTrip;
-                const unsigned serial = m_settling.serial;
-                m_order->RoundTrip(screen->windowHandle(), [this, serial] { Advance(serial); });
+                AskRoundTrip();
             }
             // Any other report was sent before the screen being settled got the focus.
             return;
@@ -205,8 +211,7 @@ void Screens::Finish() {
     const SettleState done = m_settling;
     m_settling = SettleState{};
     if (!m_boxArea.isEmpty()) {
-        m_boxArea = QRegion();
-        SpareForSurfaces(m_boxArea);
+        ForgetBoxArea();
     }
     // The screen just settled lies on top: a surface that keeps nothing under it is lost.
     if (!m_ending && done.screen->isVisible() && !done.screen->isMinimized()) {
@@ -234,9 +239,17 @@ void Screens::RegisterSurface(SurfaceWidget* surface) {
     m_surfaces.push_back(surface);
 }
 
-void Screens::SpareForSurfaces(const QRegion& globalArea) {
+void Screens::SpareBoxArea(const QRect& boxFrame) {
+    m_boxArea |= boxFrame;
     for (SurfaceWidget* surface : m_surfaces) {
-        surface->Spare(globalArea);
+        surface->Spare(m_boxArea);
+    }
+}
+
+void Screens::ForgetBoxArea() {
+    m_boxArea = QRegion();
+    for (SurfaceWidget* surface : m_surfaces) {
+        surface->Spare(m_boxArea);
     }
 }
 
@@ -273,20 +286,15 @@ void Screens::ShowMessage(const QString& text) {
         grid->addItem(new QSpacerItem(captionRoom, 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
                       grid->rowCount(), 0, 1, grid->columnCount());
     }
-    new PlaceWatcher(&box, [this, &box] {
-        m_boxArea |= box.frameGeometry();
-        SpareForSurfaces(m_boxArea);
-    });
+    new PlaceWatcher(&box, [this, &box] { SpareBoxArea(box.frameGeometry()); });
     box.winId();
     m_order->OfferNoMinimise(box.windowHandle());
     m_openBox = &box;
     box.exec();
     m_openBox = nullptr;
-    m_boxArea |= box.frameGeometry();
-    SpareForSurfaces(m_boxArea);
+    SpareBoxArea(box.frameGeometry());
     if (parent == nullptr || m_ending) {
-        m_boxArea = QRegion();
-        SpareForSurfaces(m_boxArea);
+        ForgetBoxArea();
         return;
     }
     // Offscreen and bare X leave no window active after the box; give the activation back. The
@@ -294,7 +302,7 @@ void Screens::ShowMessage(const QString& text) {
     // A screen minimised while the box was open comes back: the handler that the box paused
     // goes on drawing in it.
     if (parent->isMinimized()) {
-        parent->setWindowState((parent->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+        Restore(*parent);
     }
     const bool focused = QGuiApplication::focusWindow() == parent->windowHandle();
     parent->activateWindow();

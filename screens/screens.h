@@ -96,9 +96,15 @@ class Screens : public Navigator {
     };
 
     void StartSettling(Screen* screen, bool runsHandler, bool expectActivation);
+    // The settling screen waits for one round trip to the X server.
+    void AskRoundTrip();
     void Advance(unsigned serial);
     void Finish();
-    void SpareForSurfaces(const QRegion& globalArea);
+    // The box's frame joins the place the surfaces spare; forgotten once its screen has settled.
+    void SpareBoxArea(const QRect& boxFrame);
+    void ForgetBoxArea();
+    template <typename Form>
+    Form& Create(std::unique_ptr<Form>& slot);
 
     std::unique_ptr<Form1> m_form1;
     std::unique_ptr<Form2> m_form2;

@@ -12,6 +12,10 @@ Color ToColor(const QColor& c) {
     return MakeColor(c.red(), c.green(), c.blue());
 }
 
+QColor ToQColor(Color c) {
+    return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF);
+}
+
 }  // namespace
 
 SurfaceWidget::SurfaceWidget(QWidget* screen, bool retained)
@@ -103,7 +107,7 @@ bool SurfaceWidget::eventFilter(QObject* watched, QEvent* event) {
                 m_surface->EraseRegion(r);
             }
             m_surface->TakeDirtyRect();
-            update();
+            update(region);
         }
     } else if (event->type() == QEvent::Hide) {
         m_wasExposed = false;
@@ -124,8 +128,7 @@ void SurfaceWidget::paintEvent(QPaintEvent* event) {
     const QImage& image = m_surface->image();
     const QRect r = event->rect();
     if (image.isNull()) {
-        const Color b = m_surface->background();
-        painter.fillRect(r, QColor((b >> 16) & 0xFF, (b >> 8) & 0xFF, b & 0xFF));
+        painter.fillRect(r, ToQColor(m_surface->background()));  // given back: blank
         return;
     }
     const qreal ratio = m_surface->devicePixelRatio();

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QTimer>
 #include <QWindow>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 
@@ -15,16 +16,22 @@ xcb_connection_t* Connection(void* connection) {
     return static_cast<xcb_connection_t*>(connection);
 }
 
-std::uint32_t InternAtom(xcb_connection_t* connection, const char* name) {
-    const xcb_intern_atom_cookie_t cookie =
-        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-    if (reply == nullptr) {
-        return XCB_ATOM_NONE;
+// The atoms of the names, asked for together: one round trip for all of them.
+template <std::size_t N>
+std::array<xcb_atom_t, N> InternAtoms(xcb_connection_t* connection,
+                                      const std::array<const char*, N>& names) {
+    std::array<xcb_intern_atom_cookie_t, N> cookies{};
+    for (std::size_t i = 0; i < N; ++i) {
+        cookies[i] = xcb_intern_atom(connection, 0,
+                                     static_cast<std::uint16_t>(std::strlen(names[i])), names[i]);
     }
-    const std::uint32_t atom = reply->atom;
-    std::free(reply);
-    return atom;
+    std::array<xcb_atom_t, N> atoms{};
+    for (std::size_t i = 0; i < N; ++i) {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookies[i], nullptr);
+        atoms[i] = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+        std::free(reply);
+    }
+    return atoms;
 }
 
 // The window that a property of type WINDOW names, or XCB_WINDOW_NONE.
@@ -50,8 +57,18 @@ WindowSystemOrder::WindowSystemOrder() {
         return;
     }
     m_connection = x11->connection();
-    m_markerAtom = InternAtom(Connection(m_connection), "_VORTENA_EVENT_ORDER");
-    m_netSupportingWmCheck = InternAtom(Connection(m_connection), "_NET_SUPPORTING_WM_CHECK");
+    // Of the window types the window-manager hints define, the toolbar is the one that managers
+    // give a close button and neither a minimise nor a maximise one (the hints for the buttons
+    // themselves are ignored by some, openbox among them); the dialog type follows, for managers
+    // that do not know the first.
+    const auto atoms =
+        InternAtoms<5>(Connection(m_connection),
+                       {"_VORTENA_EVENT_ORDER", "_NET_SUPPORTING_WM_CHECK", "_NET_WM_WINDOW_TYPE",
+                        "_NET_WM_WINDOW_TYPE_TOOLBAR", "_NET_WM_WINDOW_TYPE_DIALOG"});
+    m_markerAtom = atoms[0];
+    m_netSupportingWmCheck = atoms[1];
+    m_windowType = atoms[2];
+    m_messageWindowTypes = {atoms[3], atoms[4]};
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
@@ -79,23 +96,13 @@ bool WindowSystemOrder::HasWindowManager() const {
 }
 
 void WindowSystemOrder::OfferNoMinimise(QWindow* window) {
-    if (m_connection == nullptr || window == nullptr) {
+    if (m_connection == nullptr || window == nullptr || m_windowType == XCB_ATOM_NONE ||
+        m_messageWindowTypes[0] == XCB_ATOM_NONE || m_messageWindowTypes[1] == XCB_ATOM_NONE) {
         return;
     }
-    xcb_connection_t* connection = Connection(m_connection);
-    const xcb_atom_t type = InternAtom(connection, "_NET_WM_WINDOW_TYPE");
-    // Of the types the window-manager hints define, the toolbar is the one that managers give a
-    // close button and neither a minimise nor a maximise one (the hints for the buttons
-    // themselves are ignored by some, openbox among them). The dialog type follows, for managers
-    // that do not know the first.
-    const xcb_atom_t types[] = {InternAtom(connection, "_NET_WM_WINDOW_TYPE_TOOLBAR"),
-                                InternAtom(connection, "_NET_WM_WINDOW_TYPE_DIALOG")};
-    if (type == XCB_ATOM_NONE || types[0] == XCB_ATOM_NONE || types[1] == XCB_ATOM_NONE) {
-        return;
-    }
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE,
-                        static_cast<xcb_window_t>(window->winId()), type, XCB_ATOM_ATOM, 32, 2,
-                        types);
+    xcb_change_property(Connection(m_connection), XCB_PROP_MODE_REPLACE,
+                        static_cast<xcb_window_t>(window->winId()), m_windowType, XCB_ATOM_ATOM, 32,
+                        2, m_messageWindowTypes.data());
 }
 
 void WindowSystemOrder::RoundTrip(QWindow* through, std::function<void()> then) {

@@ -2,6 +2,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QObject>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -58,6 +59,8 @@ class WindowSystemOrder : public QObject, public QAbstractNativeEventFilter, pub
     void* m_connection = nullptr;  // xcb_connection_t, when on X
     std::uint32_t m_markerAtom = 0;
     std::uint32_t m_netSupportingWmCheck = 0;
+    std::uint32_t m_windowType = 0;                       // _NET_WM_WINDOW_TYPE
+    std::array<std::uint32_t, 2> m_messageWindowTypes{};  // what a message box asks to be
     std::uint32_t m_nextSerial = 1;
     std::vector<Pending> m_pending;
 };

@@ -223,24 +223,20 @@ void RasterSurface::Resize(QSize logicalSize, qreal devicePixelRatio) {
 
     // The image holds the area, the capacity and whatever it held before, at this ratio; a
     // released surface takes one only when it is drawn on.
-    const bool sameRatio = !m_image.isNull() && previousRatio == ratio;
-    int needWidth = CapacityExtent(m_capacity.width(), static_cast<int>(deviceWidth));
-    int needHeight = CapacityExtent(m_capacity.height(), static_cast<int>(deviceHeight));
-    if (m_released) {
-        needWidth = 0;
-    } else if (sameRatio) {
-        needWidth = std::max(needWidth, m_image.width());
-        needHeight = std::max(needHeight, m_image.height());
-    }
-    if (needWidth == 0) {
-        // Released: nothing to keep.
-    } else if (m_image.isNull() || needWidth != m_image.width() || needHeight != m_image.height() ||
-               !sameRatio) {
-        const QImage previous = std::move(m_image);
-        m_image = QImage();
-        Allocate(needWidth, needHeight, previous.isNull() ? nullptr : &previous, previousRatio);
-        if (m_image.isNull()) {
-            return;
+    if (!m_released) {
+        const bool sameRatio = !m_image.isNull() && previousRatio == ratio;
+        int needWidth = CapacityExtent(m_capacity.width(), static_cast<int>(deviceWidth));
+        int needHeight = CapacityExtent(m_capacity.height(), static_cast<int>(deviceHeight));
+        if (sameRatio) {
+            needWidth = std::max(needWidth, m_image.width());
+            needHeight = std::max(needHeight, m_image.height());
+        }
+        if (!sameRatio || needWidth != m_image.width() || needHeight != m_image.height()) {
+            const QImage previous = std::move(m_image);
+            Allocate(needWidth, needHeight, previous.isNull() ? nullptr : &previous, previousRatio);
+            if (m_image.isNull()) {
+                return;
+            }
         }
     }
 
@@ -287,7 +283,6 @@ void RasterSurface::Allocate(int deviceWidth, int deviceHeight, const QImage* pr
                              double previousRatio) {
     m_image = QImage(deviceWidth, deviceHeight, QImage::Format_Indexed8);
     if (m_image.isNull()) {
-        m_image = QImage();
         return;
     }
     m_image.setDevicePixelRatio(m_ratio);
