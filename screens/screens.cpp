@@ -57,7 +57,13 @@ void Restore(QWidget& window) {
 }  // namespace
 
 Screens::Screens(std::unique_ptr<WindowEvents> events)
-    : m_order(events ? std::move(events) : std::make_unique<WindowSystemOrder>()) {}
+    : m_order(events ? std::move(events) : std::make_unique<WindowSystemOrder>()) {
+    m_order->OnStackingChange([this] {
+        if (m_settling.screen != nullptr && m_settling.wait == Wait::Stacking) {
+            AskRoundTrip();
+        }
+    });
+}
 
 Screens::~Screens() {
     // Drawing surfaces belong to the screens; forget them before the screens go.
@@ -189,12 +195,32 @@ void Screens::Advance(unsigned serial) {
         m_settling.wait != Wait::RoundTrip) {
         return;  // replaced by a later settling
     }
+    // A window manager may restack after it has given the focus: the exposures of bringing the
+    // window forward are known to have arrived only once it stands above the program's other
+    // windows (only a handler draws, so only it needs to wait).
+    if (m_settling.runsHandler && m_order->HasWindowManager() &&
+        !m_order->IsAbove(m_settling.screen->windowHandle(), OtherWindows(m_settling.screen))) {
+        m_settling.wait = Wait::Stacking;
+        return;
+    }
     // Only a handler needs the window on screen at its final size.
     if (m_settling.runsHandler && !m_settling.screen->IsExposed()) {
         m_settling.wait = Wait::Exposure;
         return;
     }
     Finish();
+}
+
+std::vector<QWindow*> Screens::OtherWindows(const Screen* screen) const {
+    std::vector<QWindow*> others;
+    for (const Screen* other :
+         {static_cast<const Screen*>(m_form1.get()), static_cast<const Screen*>(m_form2.get()),
+          static_cast<const Screen*>(m_form3.get()), static_cast<const Screen*>(m_form4.get())}) {
+        if (other != nullptr && other != screen && other->isVisible() && !other->isMinimized()) {
+            others.push_back(other->windowHandle());
+        }
+    }
+    return others;
 }
 
 void Screens::OnExposed(Screen* screen) {

@@ -10,6 +10,7 @@
 #include "windowsystemorder.h"
 
 class QMessageBox;
+class QWindow;
 class Screen;
 class Form1;
 class Form2;
@@ -87,7 +88,7 @@ class Screens : public Navigator {
 
   private:
     // What a settling waits for next.
-    enum class Wait { Activation, RoundTrip, Exposure };
+    enum class Wait { Activation, RoundTrip, Stacking, Exposure };
     struct SettleState {
         Screen* screen = nullptr;
         Wait wait = Wait::RoundTrip;
@@ -98,6 +99,8 @@ class Screens : public Navigator {
     void StartSettling(Screen* screen, bool runsHandler, bool expectActivation);
     // The settling screen waits for one round trip to the X server.
     void AskRoundTrip();
+    // The program's other screens on screen now.
+    std::vector<QWindow*> OtherWindows(const Screen* screen) const;
     void Advance(unsigned serial);
     void Finish();
     // The box's frame joins the place the surfaces spare; forgotten once its screen has settled.

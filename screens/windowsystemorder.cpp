@@ -61,14 +61,25 @@ WindowSystemOrder::WindowSystemOrder() {
     // give a close button and neither a minimise nor a maximise one (the hints for the buttons
     // themselves are ignored by some, openbox among them); the dialog type follows, for managers
     // that do not know the first.
-    const auto atoms =
-        InternAtoms<5>(Connection(m_connection),
-                       {"_VORTENA_EVENT_ORDER", "_NET_SUPPORTING_WM_CHECK", "_NET_WM_WINDOW_TYPE",
-                        "_NET_WM_WINDOW_TYPE_TOOLBAR", "_NET_WM_WINDOW_TYPE_DIALOG"});
+    const auto atoms = InternAtoms<6>(
+        Connection(m_connection),
+        {"_VORTENA_EVENT_ORDER", "_NET_SUPPORTING_WM_CHECK", "_NET_WM_WINDOW_TYPE",
+         "_NET_WM_WINDOW_TYPE_TOOLBAR", "_NET_WM_WINDOW_TYPE_DIALOG", "_NET_CLIENT_LIST_STACKING"});
     m_markerAtom = atoms[0];
     m_netSupportingWmCheck = atoms[1];
     m_windowType = atoms[2];
     m_messageWindowTypes = {atoms[3], atoms[4]};
+    m_stackingList = atoms[5];
+    // The window manager publishes its stacking order on the root window; its changes are
+    // watched, added to whatever the program already hears of the root window.
+    xcb_connection_t* connection = Connection(m_connection);
+    m_root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(
+        connection, xcb_get_window_attributes(connection, m_root), nullptr);
+    const std::uint32_t mask =
+        (attributes != nullptr ? attributes->your_event_mask : 0u) | XCB_EVENT_MASK_PROPERTY_CHANGE;
+    std::free(attributes);
+    xcb_change_window_attributes(connection, m_root, XCB_CW_EVENT_MASK, &mask);
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
@@ -119,8 +130,41 @@ void WindowSystemOrder::RoundTrip(QWindow* through, std::function<void()> then) 
     xcb_flush(connection);
 }
 
+bool WindowSystemOrder::IsAbove(QWindow* window, const std::vector<QWindow*>& others) const {
+    if (m_connection == nullptr || window == nullptr || m_stackingList == XCB_ATOM_NONE) {
+        return true;
+    }
+    xcb_connection_t* connection = Connection(m_connection);
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        connection,
+        xcb_get_property(connection, 0, m_root, m_stackingList, XCB_ATOM_WINDOW, 0, 4096), nullptr);
+    if (reply == nullptr || reply->type != XCB_ATOM_WINDOW || reply->format != 32) {
+        std::free(reply);
+        return true;  // no stacking order published: nothing to wait for
+    }
+    // Bottom to top.
+    const auto* list = static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
+    const int count = xcb_get_property_value_length(reply) / 4;
+    auto position = [&](QWindow* w) {
+        const auto id = static_cast<xcb_window_t>(w->winId());
+        for (int i = 0; i < count; ++i) {
+            if (list[i] == id) {
+                return i;
+            }
+        }
+        return -1;
+    };
+    const int mine = position(window);
+    bool above = mine >= 0;
+    for (QWindow* other : others) {
+        above = above && position(other) < mine;
+    }
+    std::free(reply);
+    return above;
+}
+
 bool WindowSystemOrder::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
-    if (eventType != "xcb_generic_event_t" || m_pending.empty()) {
+    if (eventType != "xcb_generic_event_t") {
         return false;
     }
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
@@ -128,7 +172,15 @@ bool WindowSystemOrder::nativeEventFilter(const QByteArray& eventType, void* mes
         return false;
     }
     const auto* notice = reinterpret_cast<const xcb_property_notify_event_t*>(event);
-    if (notice->atom != m_markerAtom || notice->state != XCB_PROPERTY_NEW_VALUE) {
+    if (notice->window == m_root && notice->atom == m_stackingList) {
+        // The manager restacked: the exposures of that restacking came before this notice.
+        if (m_stackingChanged) {
+            QTimer::singleShot(0, this, m_stackingChanged);
+        }
+        return false;
+    }
+    if (m_pending.empty() || notice->atom != m_markerAtom ||
+        notice->state != XCB_PROPERTY_NEW_VALUE) {
         return false;
     }
     // The server answers the markers in the order they were set. The events before this notice

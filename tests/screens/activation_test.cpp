@@ -29,6 +29,8 @@ class ScriptedWindowSystem : public WindowEvents {
         roundTrips.push_back(std::move(then));
     }
     void OfferNoMinimise(QWindow*) override {}
+    bool IsAbove(QWindow*, const std::vector<QWindow*>&) const override { return true; }
+    void OnStackingChange(std::function<void()>) override {}
 
     // The server's answer to every round trip asked for so far.
     void Answer() {
