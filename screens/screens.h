@@ -30,7 +30,9 @@ class SurfaceWidget;
 //  1. Show(screen) asks for the window to be shown, raised and activated, then waits for that
 //     screen's own activation report, which under a window manager comes once the manager has
 //     carried out the request (with no window manager, none is expected), then for one round trip
-//     to the X server, by which every exposure and focus change caused so far has arrived. Only
+//     to the X server, by which every exposure and focus change caused so far has arrived; under
+//     a window manager also until its published stacking order puts the screen above the
+//     program's other windows (a manager may restack after it gives the focus). Only
 //     then does Form_Activate run, once, so that nothing the window system still had on its way
 //     erases what the handler draws. Activation reports of other screens that arrive while a
 //     Show settles belong to earlier changes and run nothing.
