@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -87,12 +88,30 @@ class FakeScreen : public MessageSink {
     }
 };
 
+// What one slot holds after a read: its number, "marker" for the empty-text marker of a failed
+// read, "none" for no value.
+std::string Held(const NumberCell& cell) {
+    if (cell.IsEmptyText()) {
+        return "marker";
+    }
+    if (!cell.HoldsNumber()) {
+        return "none";
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", cell.Value());
+    return text;
+}
+
 struct FieldRow {
     const char* name;
     std::vector<int> bad;  // the fields, 0 to 4 in reading order, whose text is "bad"
-    int failed;            // the one reported, or -1 for none
-    NumberCell Form3Values::*slot;
-    const char* message;
+    std::optional<ParameterField> failed;
+    // How many fields were looked at (their text taken, then the numeric test), in order.
+    int looked;
+    // What followed the last look: the failed field's message, then the screen's emptying.
+    std::vector<std::string> after;
+    // PQ, PM, PP, AA, AB afterwards; AB held -1 from an earlier read.
+    std::vector<std::string> slots;
 };
 
 void PrintTo(const FieldRow& row, std::ostream* os) {
@@ -103,66 +122,78 @@ class ReadFields : public testing::TestWithParam<FieldRow> {};
 
 // The fields are read in the order q, m, p, alfa, beta, and the read stops at the first that is
 // not a number: its message, then the screen empties it, then its slot gets the empty-text
-// marker. Fields before it hold their numbers; fields after it are not even looked at.
+// marker (the log would say "slot marked" had it come sooner). Fields before it hold their
+// numbers; fields after it are not even looked at, and what their slots held stays.
 TEST_P(ReadFields, InOrderStoppingAtTheFirstThatIsNotANumber) {
     const FieldRow& row = GetParam();
     FakeScreen screen;
-    const double numbers[5] = {5, 9, 0, 45, 45};
     for (int i : row.bad) {
         screen.texts[i] = "bad";
     }
-    // A value left from an earlier read, in a slot after the failed field, must stay.
     screen.values.AB = NumberCell::Number(-1);
-    screen.watched = row.slot;
+    if (row.failed) {
+        screen.watched = RuleOf(*row.failed).slot;
+    }
 
-    const std::optional<ParameterField> failed = screen.ReadAll();
+    EXPECT_EQ(screen.ReadAll(), row.failed);
 
     std::vector<std::string> expected;
-    const int last = row.failed < 0 ? 4 : row.failed;
-    for (int i = 0; i <= last; ++i) {
+    for (int i = 0; i < row.looked; ++i) {
         expected.push_back(std::string("text ") + Name(kOrder[i]));
         expected.push_back("number " + screen.texts[i]);
     }
-    if (row.failed < 0) {
-        EXPECT_FALSE(failed.has_value());
-    } else {
-        ASSERT_TRUE(failed.has_value());
-        EXPECT_EQ(*failed, kOrder[row.failed]);
-        expected.push_back(std::string("message ") + row.message);
-        expected.push_back(std::string("failed ") + Name(kOrder[row.failed]));
-    }
+    expected.insert(expected.end(), row.after.begin(), row.after.end());
     EXPECT_EQ(screen.log, expected);
-
-    NumberCell Form3Values::*const slots[5] = {&Form3Values::PQ, &Form3Values::PM, &Form3Values::PP,
-                                               &Form3Values::AA, &Form3Values::AB};
-    for (int i = 0; i < 5; ++i) {
-        SCOPED_TRACE(i);
-        const NumberCell& cell = screen.values.*slots[i];
-        if (row.failed < 0 || i < row.failed) {
-            ASSERT_TRUE(cell.HoldsNumber());
-            EXPECT_EQ(cell.Value(), numbers[i]);
-        } else if (i == row.failed) {
-            EXPECT_EQ(slots[i], row.slot);
-            EXPECT_TRUE(cell.IsEmptyText());
-        } else if (i == 4) {
-            ASSERT_TRUE(cell.HoldsNumber());
-            EXPECT_EQ(cell.Value(), -1);
-        } else {
-            EXPECT_FALSE(cell.HoldsNumber());
-            EXPECT_FALSE(cell.IsEmptyText());
-        }
-    }
+    const Form3Values& v = screen.values;
+    EXPECT_EQ(
+        (std::vector<std::string>{Held(v.PQ), Held(v.PM), Held(v.PP), Held(v.AA), Held(v.AB)}),
+        row.slots);
 }
 
 const FieldRow kFieldRows[] = {
-    {"AllNumbers", {}, -1, nullptr, ""},
-    {"Q", {0}, 0, &Form3Values::PQ, "Parametro q non è un numero"},
-    {"M", {1}, 1, &Form3Values::PM, "Parametro m non è un numero"},
-    {"P", {2}, 2, &Form3Values::PP, "Parametro p non è un numero"},
-    {"Alfa", {3}, 3, &Form3Values::AA, "Angolo alfa non è un numero"},
-    {"Beta", {4}, 4, &Form3Values::AB, "Angolo beta non è un numero"},
-    {"MAndAlfaStopsAtM", {1, 3}, 1, &Form3Values::PM, "Parametro m non è un numero"},
-    {"AllBadStopsAtQ", {0, 1, 2, 3, 4}, 0, &Form3Values::PQ, "Parametro q non è un numero"},
+    {"AllNumbers", {}, std::nullopt, 5, {}, {"5", "9", "0", "45", "45"}},
+    {"Q",
+     {0},
+     ParameterField::Text1,
+     1,
+     {"message Parametro q non è un numero", "failed Text1"},
+     {"marker", "none", "none", "none", "-1"}},
+    {"M",
+     {1},
+     ParameterField::Text2,
+     2,
+     {"message Parametro m non è un numero", "failed Text2"},
+     {"5", "marker", "none", "none", "-1"}},
+    {"P",
+     {2},
+     ParameterField::Text3,
+     3,
+     {"message Parametro p non è un numero", "failed Text3"},
+     {"5", "9", "marker", "none", "-1"}},
+    {"Alfa",
+     {3},
+     ParameterField::Text6,
+     4,
+     {"message Angolo alfa non è un numero", "failed Text6"},
+     {"5", "9", "0", "marker", "-1"}},
+    {"Beta",
+     {4},
+     ParameterField::Text7,
+     5,
+     {"message Angolo beta non è un numero", "failed Text7"},
+     {"5", "9", "0", "45", "marker"}},
+    {"MAndAlfaStopsAtM",
+     {1, 3},
+     ParameterField::Text2,
+     2,
+     {"message Parametro m non è un numero", "failed Text2"},
+     {"5", "marker", "none", "none", "-1"}},
+    {"AllBadStopsAtQ",
+     {0, 1, 2, 3, 4},
+     ParameterField::Text1,
+     1,
+     {"message Parametro q non è un numero", "failed Text1"},
+     {"marker", "none", "none", "none", "-1"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, ReadFields, testing::ValuesIn(kFieldRows),
@@ -251,18 +282,34 @@ std::uint64_t Bits(double value) {
     return std::bit_cast<std::uint64_t>(value);
 }
 
-// The factor is value * 0.02 + 0.51 as doubles compute it, to the bit: the screen shows it and
-// the figures scale by it.
-TEST(CalibrationFactor, IsValueTimesTwoHundredthsPlusFiftyOneHundredthsToTheBit) {
-    for (int value : {1, 3, 30}) {
-        SCOPED_TRACE(value);
-        const double old = value * 0.02 + 0.51;
-        EXPECT_EQ(Bits(CalibrationFactor(value)), Bits(old));
+// Every position of the bar: the factor the screen shows to 15 digits, and how many units in
+// the last place the double lies from the double nearest that decimal (the sum value * 0.02 +
+// 0.51 in double precision rounds so, worked out apart from the program). A factor computed
+// another way, say (2 * value + 51) / 100 or in single precision, shows the same digits but
+// scales the figures by another number.
+struct FactorRow {
+    int barValue;
+    double shown;
+    int ulpsFromShown;
+};
+
+constexpr FactorRow kFactorRows[] = {
+    {1, 0.53, 0},  {2, 0.55, 0},  {3, 0.57, 1},   {4, 0.59, 0},  {5, 0.61, 0},   {6, 0.63, 0},
+    {7, 0.65, 0},  {8, 0.67, 0},  {9, 0.69, 0},   {10, 0.71, 0}, {11, 0.73, 0},  {12, 0.75, 0},
+    {13, 0.77, 0}, {14, 0.79, 0}, {15, 0.81, 0},  {16, 0.83, 1}, {17, 0.85, 1},  {18, 0.87, 0},
+    {19, 0.89, 0}, {20, 0.91, 0}, {21, 0.93, -1}, {22, 0.95, 0}, {23, 0.97, 0},  {24, 0.99, 0},
+    {25, 1.01, 0}, {26, 1.03, 0}, {27, 1.05, 0},  {28, 1.07, 0}, {29, 1.09, -1}, {30, 1.11, -1},
+};
+
+TEST(CalibrationFactor, EveryBarPositionToTheBit) {
+    for (const FactorRow& row : kFactorRows) {
+        SCOPED_TRACE(row.barValue);
+        const double factor = CalibrationFactor(row.barValue);
+        EXPECT_EQ(static_cast<std::int64_t>(Bits(factor) - Bits(row.shown)), row.ulpsFromShown);
+        char text[32];
+        std::snprintf(text, sizeof text, "%.15g", factor);
+        EXPECT_EQ(std::strtod(text, nullptr), row.shown);
     }
-    // The rounding that the screen's 15 digits hide: one bit above the double nearest 0.57.
-    EXPECT_EQ(Bits(CalibrationFactor(3)), Bits(0.57) + 1);
-    EXPECT_EQ(CalibrationFactor(1), 0.53);
-    EXPECT_NEAR(CalibrationFactor(30), 1.11, 1e-15);
 }
 
 // "OK - continua" goes on only above 0.52: never at the activation's factor, always once the
