@@ -1,7 +1,5 @@
 #include "screenrules.h"
 
-#include "palette.h"
-
 const ParameterFieldRule& RuleOf(ParameterField field) {
     for (const ParameterFieldRule& rule : kParameterFields) {
         if (rule.field == field) {
@@ -19,14 +17,6 @@ std::int16_t ResetColourCounter(std::int16_t counter) {
         counter = 0;
     }
     return counter;
-}
-
-int PaletteIndex(int counter) {
-    int index = counter % kPaletteSize;
-    if (index < 0) {
-        index += kPaletteSize;
-    }
-    return index;
 }
 
 double CalibrationFactor(int barValue) {

@@ -9,9 +9,8 @@
 #include "screenvalues.h"
 
 // The rules of the screens that are not widgets: how the parameter screen reads its fields, how
-// "AVANTI" brings the colour counter back, how the calibration bar sets the factor, and which
-// palette entry a counter value names. The screens supply the texts, the locale's numeric test
-// and what a field looks like.
+// "AVANTI" brings the colour counter back, how the calibration bar sets the factor. The screens
+// supply the texts, the locale's numeric test and what a field looks like.
 
 // ---- The parameter screen's five checked fields ----
 
@@ -72,10 +71,6 @@ std::optional<ParameterField> ReadParameterFields(TextOf&& textOf, NumberOf&& nu
 // What "AVANTI" leaves in Miocolor before the figure: a value below 0 or above 6 starts again
 // from 0, so that a figure reached through "AVANTI" is drawn in colour 1 to 7.
 std::int16_t ResetColourCounter(std::int16_t counter);
-
-// The palette entry, 0 to 15, that a counter value names: the value modulo the palette's size,
-// counted up from 0 for negative values (-1 is 15).
-int PaletteIndex(int counter);
 
 // ---- The calibration factor ----
 

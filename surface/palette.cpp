@@ -15,10 +15,14 @@ constexpr std::array<Color, kPaletteSize> kPalette = {
 
 }  // namespace
 
-Color PaletteColor(int index) {
+int PaletteIndex(int index) {
     int wrapped = index % kPaletteSize;
     if (wrapped < 0) {
         wrapped += kPaletteSize;
     }
-    return kPalette[static_cast<std::size_t>(wrapped)];
+    return wrapped;
+}
+
+Color PaletteColor(int index) {
+    return kPalette[static_cast<std::size_t>(PaletteIndex(index))];
 }

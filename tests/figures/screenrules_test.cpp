@@ -251,31 +251,6 @@ INSTANTIATE_TEST_SUITE_P(Values, ColourCounter,
                              return (v < 0 ? "Minus" : "") + std::to_string(std::abs(v));
                          });
 
-// ---- The palette entry of a counter value ----
-
-struct PaletteRow {
-    int counter;
-    int index;
-};
-
-class PaletteEntry : public testing::TestWithParam<PaletteRow> {};
-
-TEST_P(PaletteEntry, WrapsModuloSixteenUpFromZero) {
-    EXPECT_EQ(PaletteIndex(GetParam().counter), GetParam().index);
-    // The surface's palette reads the same entry for the raw counter.
-    EXPECT_EQ(PaletteColor(PaletteIndex(GetParam().counter)), PaletteColor(GetParam().counter));
-}
-
-INSTANTIATE_TEST_SUITE_P(Values, PaletteEntry,
-                         testing::Values(PaletteRow{0, 0}, PaletteRow{1, 1}, PaletteRow{15, 15},
-                                         PaletteRow{16, 0}, PaletteRow{17, 1}, PaletteRow{-1, 15},
-                                         PaletteRow{-16, 0}, PaletteRow{-17, 15},
-                                         PaletteRow{32767, 15}, PaletteRow{-32768, 0}),
-                         [](const testing::TestParamInfo<PaletteRow>& info) {
-                             const int v = info.param.counter;
-                             return (v < 0 ? "Minus" : "") + std::to_string(std::abs(v));
-                         });
-
 // ---- The calibration factor ----
 
 std::uint64_t Bits(double value) {

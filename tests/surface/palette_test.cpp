@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <string>
 
 namespace {
 
@@ -48,5 +49,29 @@ INSTANTIATE_TEST_SUITE_P(Entries, PaletteTable, ::testing::ValuesIn(kTable),
                          [](const auto& info) { return std::string(info.param.name); });
 INSTANTIATE_TEST_SUITE_P(Wrapping, PaletteTable, ::testing::ValuesIn(kWrapped),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The entry a colour counter names, as the figures and the spoken description read it.
+
+struct PaletteRow {
+    int counter;
+    int index;
+};
+
+class PaletteEntry : public testing::TestWithParam<PaletteRow> {};
+
+TEST_P(PaletteEntry, WrapsModuloSixteenUpFromZero) {
+    EXPECT_EQ(PaletteIndex(GetParam().counter), GetParam().index);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, PaletteEntry,
+                         testing::Values(PaletteRow{0, 0}, PaletteRow{1, 1}, PaletteRow{15, 15},
+                                         PaletteRow{16, 0}, PaletteRow{17, 1}, PaletteRow{-1, 15},
+                                         PaletteRow{-16, 0}, PaletteRow{-17, 15},
+                                         PaletteRow{32767, 15}, PaletteRow{-32768, 0},
+                                         PaletteRow{INT_MIN, 0}),
+                         [](const testing::TestParamInfo<PaletteRow>& info) {
+                             const long long v = info.param.counter;
+                             return (v < 0 ? "Minus" : "") + std::to_string(v < 0 ? -v : v);
+                         });
 
 }  // namespace
