@@ -10,6 +10,8 @@
 #include <QTextLayout>
 #include <QTextObjectInterface>
 
+#include "twips.h"
+
 namespace {
 
 constexpr QChar kObjectMark(0xFFFC);
@@ -33,8 +35,8 @@ class PictureSizer : public QAbstractTextDocumentLayout, public QTextObjectInter
     }
 
     void resizeInlineObject(QTextInlineObject item, int, const QTextFormat& format) override {
-        item.setWidth(m_pictures.at(format.intProperty(kPictureIndex))->widthTwips * m_dpiX /
-                      1440.0);
+        item.setWidth(
+            TwipsToPixels(m_pictures.at(format.intProperty(kPictureIndex))->widthTwips, m_dpiX));
     }
     QSizeF intrinsicSize(QTextDocument*, int, const QTextFormat&) override { return {}; }
     void drawObject(QPainter*, const QRectF&, QTextDocument*, int, const QTextFormat&) override {}
@@ -53,10 +55,6 @@ class PictureSizer : public QAbstractTextDocumentLayout, public QTextObjectInter
     std::vector<const DocumentObject*> m_pictures;
     double m_dpiX;
 };
-
-double TwipsToPixels(double twips, double dpi) {
-    return twips * dpi / 1440.0;
-}
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 
 #include "captionbutton.h"
 #include "navigator.h"
+#include "twips.h"
 
 Screen::Screen(Navigator& navigator, const QString& caption, bool maximised)
     : QWidget(nullptr), m_navigator(navigator), m_maximised(maximised) {
@@ -30,11 +31,11 @@ bool Screen::eventFilter(QObject* watched, QEvent* event) {
 }
 
 int Screen::TwipsX(int twips) const {
-    return qRound(twips * logicalDpiX() / 1440.0);
+    return qRound(TwipsToPixels(twips, logicalDpiX()));
 }
 
 int Screen::TwipsY(int twips) const {
-    return qRound(twips * logicalDpiY() / 1440.0);
+    return qRound(TwipsToPixels(twips, logicalDpiY()));
 }
 
 QRect Screen::TwipsRect(int left, int top, int width, int height) const {
