@@ -4,10 +4,7 @@
 #include "fixeddocuments.h"
 #include "formula.h"
 
-namespace {
-
-// The parametric equations of the surface: the point of the hyperbola at angle alpha, turned by
-// epsilon about the z axis.
+// The point of the hyperbola at angle alpha, turned by epsilon about the z axis.
 std::shared_ptr<const Formula> SurfaceEquations() {
     using F = FormulaItem;
     constexpr double kThin = 0.13;      // after a function name, between factors
@@ -72,6 +69,8 @@ std::shared_ptr<const Formula> SurfaceEquations() {
         std::vector<FormulaRow>{std::move(first), std::move(second), std::move(third)},
         FormulaStyle{}, true);
 }
+
+namespace {
 
 DocumentParagraph Paragraph(double points, int indentTwips, std::vector<DocumentRun> runs) {
     DocumentParagraph p;

@@ -1,7 +1,7 @@
 // The two fixed documents without any widget: their lines as laid out and as drawn onto images
-// at the screen's density and at twice it, the note's colours, the welcome document's formula,
-// what a screen reader is told; and the line breaking and the formula's reading on small
-// documents of their own.
+// at the screen's density and at twice it, the note's colours, the welcome document's formula
+// and its pieces at three pixel ratios, a band of each repainted alone, what a screen reader is
+// told; and the line breaking and the formula's reading on small documents of their own.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QRawFont>
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -68,13 +69,18 @@ struct Laid {
 // A document drawn on white at a density, as big as its panel and addressed in logical pixels.
 class Picture {
   public:
-    Picture(const Laid& laid, double dpr) : m_dpr(dpr) {
-        m_image = QImage((QSizeF(laid.size) * dpr).toSize(), QImage::Format_RGB32);
+    Picture(const Laid& laid, double dpr)
+        : Picture(laid.size, dpr, [&](QPainter& painter) {
+              PaintDocument(painter, laid.document, laid.lines, QRectF(QPointF(0, 0), laid.size));
+          }) {}
+    // Whatever `paint` draws, on white.
+    Picture(QSize size, double dpr, const std::function<void(QPainter&)>& paint) : m_dpr(dpr) {
+        m_image = QImage((QSizeF(size) * dpr).toSize(), QImage::Format_RGB32);
         m_image.setDevicePixelRatio(dpr);
         m_image.fill(Qt::white);
         QPainter painter(&m_image);
         painter.setRenderHint(QPainter::TextAntialiasing, true);
-        PaintDocument(painter, laid.document, laid.lines, QRectF(QPointF(0, 0), laid.size));
+        paint(painter);
     }
 
     int Width() const { return m_image.width(); }
@@ -92,8 +98,10 @@ class Picture {
     }
 
     // Bounding box, in device pixels, of the ink inside a logical rectangle.
-    std::optional<QRect> InkBox(const QRectF& logical) const {
-        const QRect area = Device(logical);
+    std::optional<QRect> InkBox(const QRectF& logical) const { return InkIn(Device(logical)); }
+    // The same inside a rectangle of device pixels, cut to the image.
+    std::optional<QRect> InkIn(const QRect& device) const {
+        const QRect area = device.intersected(m_image.rect());
         int left = INT_MAX, top = INT_MAX, right = -1, bottom = -1;
         for (int y = area.top(); y <= area.bottom(); ++y) {
             for (int x = area.left(); x <= area.right(); ++x) {
@@ -446,6 +454,174 @@ TEST_P(WelcomeRendered, FormulaFillsItsBoxWithThreeLeftAlignedRowsUnderOneBrace)
 
 INSTANTIATE_TEST_SUITE_P(Densities, WelcomeRendered, testing::ValuesIn(kDensities), DensityName);
 
+// ---------------------------------------------------------------------------------------------
+// The formula's pieces, laid out and drawn where the welcome document puts them, at the ratios
+// of common screens: the bars are snapped to device pixels, so each ratio places them anew.
+
+struct FormulaRatio {
+    const char* name;
+    double ratio;
+};
+const FormulaRatio kFormulaRatios[] = {{"ratio_1", 1}, {"ratio_1_25", 1.25}, {"ratio_2", 2}};
+
+class FormulaPieces : public testing::TestWithParam<FormulaRatio> {
+  protected:
+    FormulaPieces()
+        : box(welcome.lines.at(kFormulaLine).pieces.back().objectRect),
+          layout(formula->Layout(Device(), Ratio(), box)) {}
+
+    double Ratio() const { return GetParam().ratio; }
+
+    // A text's ink, from its face's outlines, where the layout puts it.
+    static QRectF InkOf(const FormulaLayout::Text& text) {
+        return QFontMetricsF(text.font, &Device())
+            .tightBoundingRect(text.text)
+            .translated(text.baseline);
+    }
+    bool Script(const FormulaLayout::Text& text) const {
+        return text.font.pointSizeF() == formula->Style().scriptPoints;
+    }
+
+    // The formula alone, painted where the document paints it, on an image as big as the panel.
+    Picture Drawn() const {
+        return Picture(welcome.size, Ratio(),
+                       [&](QPainter& painter) { formula->Paint(painter, box); });
+    }
+
+    Laid welcome{&WelcomeDocument, 10335, 6255};
+    std::shared_ptr<const Formula> formula = SurfaceEquations();
+    QRectF box;
+    FormulaLayout layout;
+};
+
+std::string FormulaRatioName(const testing::TestParamInfo<FormulaRatio>& info) {
+    return info.param.name;
+}
+void PrintTo(const FormulaRatio& ratio, std::ostream* os) {
+    *os << ratio.name;
+}
+
+// α₁, α₂, α₃ and y_E: each index stands after its letter, lower than it, its baseline below the
+// letter's; raised, α₁ would read α¹.
+TEST_P(FormulaPieces, SubscriptsHangBelowTheBaselineOfTheirLetter) {
+    QString indices;
+    for (size_t i = 0; i < layout.texts.size(); ++i) {
+        const FormulaLayout::Text& index = layout.texts[i];
+        if (!Script(index)) {
+            continue;
+        }
+        indices += index.text;
+        SCOPED_TRACE(index.text.toStdString());
+        ASSERT_GT(i, 0u);
+        const FormulaLayout::Text& letter = layout.texts[i - 1];
+        ASSERT_FALSE(Script(letter));
+        EXPECT_GT(index.baseline.y(), letter.baseline.y());
+        EXPECT_GT(index.baseline.x(), letter.baseline.x());
+        EXPECT_GT(InkOf(index).top(), InkOf(letter).top());
+        EXPECT_GT(InkOf(index).bottom(), letter.baseline.y());
+    }
+    EXPECT_EQ(indices, QStringLiteral("123E"));
+}
+
+// q over cos α, twice: the numerator's ink above the bar and the denominator's below it, with a
+// blank device row between each and the bar, as laid out and as drawn.
+TEST_P(FormulaPieces, FractionHalvesLieEitherSideOfTheirBarWithoutTouchingIt) {
+    const double r = Ratio();
+    const Picture picture = Drawn();
+    const double em = PointsToPxY(Device(), formula->Style().mainPoints);
+    int fractions = 0;
+    for (const QRectF& bar : layout.rules) {
+        // The texts over the bar's length and within an em of it.
+        std::vector<const FormulaLayout::Text*> above;
+        std::vector<const FormulaLayout::Text*> below;
+        for (const FormulaLayout::Text& text : layout.texts) {
+            const QRectF ink = InkOf(text);
+            if (ink.left() >= bar.left() && ink.right() <= bar.right() &&
+                ink.bottom() > bar.top() - em && ink.top() < bar.bottom() + em) {
+                (text.baseline.y() < bar.top() ? above : below).push_back(&text);
+            }
+        }
+        if (above.empty()) {
+            continue;  // a bar over a segment's letters, which stand below it
+        }
+        ++fractions;
+        SCOPED_TRACE(testing::Message() << "fraction bar at " << bar.top());
+        ASSERT_FALSE(below.empty());
+        // Snapped: the bar covers whole device rows.
+        const int barTop = qRound(bar.top() * r);
+        const int barBottom = qRound(bar.bottom() * r);
+        EXPECT_NEAR(bar.top() * r, barTop, 1e-6);
+        EXPECT_NEAR(bar.bottom() * r, barBottom, 1e-6);
+        for (const FormulaLayout::Text* text : above) {
+            EXPECT_LE(std::ceil(InkOf(*text).bottom() * r), barTop - 1) << text->text.toStdString();
+        }
+        for (const FormulaLayout::Text* text : below) {
+            EXPECT_GE(std::floor(InkOf(*text).top() * r), barBottom + 1)
+                << text->text.toStdString();
+        }
+        // As drawn, over the bar's length: the bar is ink, the rows next to it are blank, and
+        // the halves are ink beyond them.
+        const int left = static_cast<int>(std::ceil(bar.left() * r));
+        const int width = static_cast<int>(std::floor(bar.right() * r)) - left;
+        const int reach = static_cast<int>(std::ceil(em * r));
+        const std::optional<QRect> drawnBar =
+            picture.InkIn(QRect(left, barTop, width, barBottom - barTop));
+        ASSERT_TRUE(drawnBar.has_value());
+        EXPECT_EQ(drawnBar->width(), width);
+        const std::optional<QRect> numerator =
+            picture.InkIn(QRect(left, barTop - reach, width, reach));
+        const std::optional<QRect> denominator =
+            picture.InkIn(QRect(left, barBottom, width, reach));
+        ASSERT_TRUE(numerator.has_value());
+        ASSERT_TRUE(denominator.has_value());
+        EXPECT_LE(numerator->bottom(), barTop - 2) << "the numerator touches the bar";
+        EXPECT_GE(denominator->top(), barBottom + 1) << "the denominator touches the bar";
+    }
+    EXPECT_EQ(fractions, 2);
+}
+
+// Three rows apart from one another, the brace from the first one's top to the last one's
+// bottom, and everything, as laid out and as drawn, inside the picture's 3500 x 1992 twips.
+TEST_P(FormulaPieces, RowsStandApartInsideTheBoxWithTheBraceSpanningThem) {
+    const double r = Ratio();
+    const std::vector<QRectF>& rows = layout.rows;
+    ASSERT_EQ(rows.size(), 3u);
+    // The rows are their pieces' ink: each text lies inside one of them.
+    for (const FormulaLayout::Text& text : layout.texts) {
+        const QRectF ink = InkOf(text).adjusted(1e-6, 1e-6, -1e-6, -1e-6);
+        EXPECT_EQ(std::count_if(rows.begin(), rows.end(),
+                                [&](const QRectF& row) { return row.contains(ink); }),
+                  1)
+            << text.text.toStdString();
+    }
+    for (size_t i = 0; i + 1 < rows.size(); ++i) {
+        EXPECT_GT(rows[i + 1].top() - rows[i].bottom(), 1 / r) << "rows " << i << " and " << i + 1;
+    }
+    const QRectF brace = layout.brace.boundingRect();
+    EXPECT_LE(brace.top(), rows.front().top());
+    EXPECT_GE(brace.bottom(), rows.back().bottom());
+    for (const QRectF& row : rows) {
+        EXPECT_LT(brace.right(), row.left());
+    }
+
+    EXPECT_NEAR(box.width(), TwipsToPxX(Device(), 3500), 1e-9);
+    EXPECT_NEAR(box.height(), TwipsToPxY(Device(), 1992), 1e-9);
+    EXPECT_TRUE(box.contains(brace));
+    for (const FormulaLayout::Text& text : layout.texts) {
+        EXPECT_TRUE(box.contains(InkOf(text))) << text.text.toStdString();
+    }
+    for (const QRectF& rule : layout.rules) {
+        EXPECT_TRUE(box.contains(rule));
+    }
+    const Picture picture = Drawn();
+    const std::optional<QRect> ink = picture.InkIn(QRect(0, 0, picture.Width(), picture.Height()));
+    ASSERT_TRUE(ink.has_value());
+    EXPECT_TRUE(picture.Device(box).contains(*ink)) << "ink outside the formula's box";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ratios, FormulaPieces, testing::ValuesIn(kFormulaRatios),
+                         FormulaRatioName);
+
 // Every character of the formula comes from a face that really has it: a symbol-encoded face
 // would silently draw nothing for the Greek letters.
 TEST(FormulaFaces, HaveEveryCharacterTheFormulaDraws) {
@@ -602,6 +778,112 @@ TEST_P(NoteRendered, DrawsRedOnlyWhereTheConstantsAreNamed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Densities, NoteRendered, testing::ValuesIn(kDensities), DensityName);
+
+// ---------------------------------------------------------------------------------------------
+// A part of a document repainted, as when a window moved off the panel uncovers a band of it
+
+// A height inside a line: its top, plus a fraction of its height.
+struct Cut {
+    int line;
+    double fraction;
+};
+
+struct BandCase {
+    const char* name;
+    Document (*make)();
+    int widthTwips;
+    int heightTwips;
+    Cut from;  // through the middle of a text line
+    Cut to;
+    double ratio;
+};
+
+const BandCase kBands[] = {
+    {"welcome_title_lower_half_to_the_first_sentence",
+     &WelcomeDocument,
+     10335,
+     6255,
+     {1, 0.5},
+     {3, 0.5},
+     1},
+    {"welcome_formula_lower_half_to_the_next_line",
+     &WelcomeDocument,
+     10335,
+     6255,
+     {kFormulaLine, 0.5},
+     {kFormulaLine + 1, 0.5},
+     2},
+    {"welcome_inside_one_line", &WelcomeDocument, 10335, 6255, {5, 0.4}, {5, 0.7}, 1.25},
+    {"note_first_line_lower_half_to_the_second",
+     &NoteDocument,
+     10815,
+     2175,
+     {0, 0.5},
+     {1, 0.5},
+     1.25},
+    {"note_red_line_lower_half_to_the_last_line_end",
+     &NoteDocument,
+     10815,
+     2175,
+     {3, 0.5},
+     {4, 1},
+     2},
+};
+
+void PrintTo(const BandCase& band, std::ostream* os) {
+    *os << band.name;
+}
+
+class PartialRepaint : public testing::TestWithParam<BandCase> {};
+
+TEST_P(PartialRepaint, ABandThroughALineIsDrawnAsInTheWholePicture) {
+    const BandCase& c = GetParam();
+    const Laid laid(c.make, c.widthTwips, c.heightTwips);
+    const auto at = [&](Cut cut) {
+        const DocumentLine& line = laid.lines.at(cut.line);
+        return line.top + cut.fraction * line.height;
+    };
+    // Whole logical pixels, as a window asks for a repaint.
+    const int top = static_cast<int>(std::floor(at(c.from)));
+    const int bottom = static_cast<int>(std::ceil(at(c.to)));
+    const QRect band(0, top, laid.size.width(), bottom - top);
+    const Picture whole(laid, c.ratio);
+    // Clipped to the band, as the window system clips a repaint, and asked for no more.
+    const Picture part(laid.size, c.ratio, [&](QPainter& painter) {
+        painter.setClipRect(band);
+        PaintDocument(painter, laid.document, laid.lines, band);
+    });
+
+    // The device rows wholly inside the band; at 1.25 its edges may split a device row.
+    const int y0 = static_cast<int>(std::ceil(band.top() * c.ratio));
+    const int y1 = static_cast<int>(std::floor((band.top() + band.height()) * c.ratio));
+    ASSERT_LT(y0, y1);
+    // The band really cuts the line's ink: some of it above the band, some inside.
+    const DocumentLine& cut = laid.lines.at(c.from.line);
+    const QRect lineRows = whole.Device(QRectF(0, cut.top, laid.width(), cut.height));
+    ASSERT_TRUE(
+        whole.InkIn(QRect(0, lineRows.top(), whole.Width(), y0 - lineRows.top())).has_value());
+    ASSERT_TRUE(whole.InkIn(QRect(0, y0, whole.Width(), std::min(y1, lineRows.bottom() + 1) - y0))
+                    .has_value());
+
+    int differing = 0;
+    std::optional<QPoint> first;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = 0; x < whole.Width(); ++x) {
+            if (whole.At(x, y) != part.At(x, y)) {
+                ++differing;
+                first = first.value_or(QPoint(x, y));
+            }
+        }
+    }
+    EXPECT_EQ(differing, 0) << "first at device " << first.value_or(QPoint()).x() << ","
+                            << first.value_or(QPoint()).y();
+}
+
+INSTANTIATE_TEST_SUITE_P(Bands, PartialRepaint, testing::ValuesIn(kBands),
+                         [](const testing::TestParamInfo<BandCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // ---------------------------------------------------------------------------------------------
 // Line breaking, on small documents in the monospaced face: every width is a count of characters

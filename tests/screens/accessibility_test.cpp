@@ -292,6 +292,85 @@ TEST_F(ScreenReaderTest, TheBarTellsTheFactorAndTheShapeAndWhichSettingIsRoundes
     }
 }
 
+// Offsets as a screen reader may send them, to a field and to a document: a reversed range is
+// empty, an end of -1 or past the text is the text's end. A field selects the same range (Qt's
+// own setSelection would select a reversed one backwards).
+TEST_F(ScreenReaderTest, TextRangesReversedOrPastTheEndAreCutToTheText) {
+    ToForm3();
+    Form3& form3 = screens.form3();
+    form3.Text1->setText(QStringLiteral("123456,75"));
+    QAccessibleTextInterface* field = InTree(&form3, form3.Text1)->textInterface();
+    QAccessibleTextInterface* note = InTree(&form3, form3.OLE1)->textInterface();
+    ASSERT_NE(field, nullptr);
+    ASSERT_NE(note, nullptr);
+    struct Range {
+        const char* name;
+        int start;
+        int end;   // kEnd: the text's length plus this many
+        int from;  // what is meant, kEnd: the text's length
+        int to;
+    };
+    constexpr int kEnd = 1000;
+    const Range ranges[] = {
+        {"reversed", 5, 3, 0, 0},
+        {"end_minus_one", 2, -1, 2, kEnd},
+        {"end_past_the_length", 2, kEnd + 7, 2, kEnd},
+        {"start_before_the_text", -4, 3, 0, 3},
+        {"start_past_the_length", kEnd + 3, -1, kEnd, kEnd},
+    };
+    for (QAccessibleTextInterface* text : {field, note}) {
+        const QString whole = text->text(0, text->characterCount());
+        ASSERT_GT(whole.size(), 5);
+        const int length = static_cast<int>(whole.size());
+        const auto offset = [&](int at) { return at >= kEnd ? length + (at - kEnd) : at; };
+        for (const Range& range : ranges) {
+            SCOPED_TRACE(testing::Message() << (text == field ? "field " : "note ") << range.name);
+            const int from = offset(range.from);
+            const int to = offset(range.to);
+            EXPECT_EQ(text->text(offset(range.start), offset(range.end)),
+                      whole.mid(from, to - from));
+            if (text != field) {
+                continue;
+            }
+            text->setSelection(0, offset(range.start), offset(range.end));
+            int start = -1;
+            int end = -1;
+            text->selection(0, &start, &end);
+            EXPECT_EQ(text->selectionCount(), from < to ? 1 : 0);
+            if (from < to) {
+                EXPECT_EQ(start, from);
+                EXPECT_EQ(end, to);
+            }
+            text->removeSelection(0);
+        }
+    }
+}
+
+// On a tall area (a portrait screen's, 900 x 999) the bar's last setting, 30 (factor 1,11), is the
+// roundest: the area's height over its width is 1,11 too. The setting before it is not. The
+// surface is given that size itself, the tests' screen being a landscape one.
+TEST_F(ScreenReaderTest, OnATallAreaTheBarsLastSettingIsTheRoundest) {
+    screens.form1().Command1->click();
+    Settle();
+    Form2& form2 = screens.form2();
+    form2.surface->setGeometry(0, 0, 900, 999);
+    ASSERT_EQ(form2.surface->raster().logicalSize(), QSize(900, 999));
+    const struct {
+        int value;
+        const char* aspect;
+        bool roundest;
+    } settings[] = {{30, "1,00", true}, {29, "1,02", false}};
+    for (const auto& setting : settings) {
+        SCOPED_TRACE(setting.value);
+        form2.HScroll1->setValue(setting.value);
+        const QString told = InTree(&form2, form2.HScroll1)->text(QAccessible::Description);
+        EXPECT_TRUE(told.contains(QStringLiteral("ellisse alta %1 volte").arg(setting.aspect)))
+            << told.toStdString();
+        EXPECT_EQ(told.endsWith(": la più vicina a una circonferenza"), setting.roundest)
+            << told.toStdString();
+    }
+}
+
 // Form4's buttons, where the focus comes back, tell what the drawing holds, also during the
 // pause inside a figure.
 TEST_F(ScreenReaderTest, TheDrawingWindowsButtonsTellTheDrawingAlsoDuringThePause) {

@@ -984,4 +984,143 @@ TEST(RasterDirty, CoversWhateverWasDrawn) {
     }
 }
 
+// After each single call, at ratios where a logical pixel is one or two device pixels (1.25) or
+// two (2): the rectangle a window repaints holds every device pixel the call changed, and is no
+// larger than the smallest logical rectangle that does. A dot, segment end or edge whose last
+// device column or row is the first of a logical pixel tells whether that one is counted.
+enum class Call { Dot, Segment, Clear };
+
+struct DirtyCallCase {
+    const char* name;
+    double ratio;
+    Call call;
+    int pen;
+    float x1, y1, x2, y2;  // user units, the same as logical pixels here
+};
+
+const DirtyCallCase kDirtyCalls[] = {
+    {"dot_pen_1_ratio_1_25", 1.25, Call::Dot, 1, 1.5f, 5.5f, 0, 0},
+    {"dot_pen_3_ratio_1_25", 1.25, Call::Dot, 3, 11.0f, 20.7f, 0, 0},
+    {"segment_pen_1_ratio_1_25", 1.25, Call::Segment, 1, 30.5f, 1.5f, 5.5f, 25.5f},
+    {"segment_pen_2_ratio_1_25", 1.25, Call::Segment, 2, 5.2f, 5.1f, 30.7f, 22.4f},
+    {"clear_ratio_1_25", 1.25, Call::Clear, 1, 0, 0, 0, 0},
+    {"dot_pen_1_ratio_2", 2, Call::Dot, 1, 7.5f, 9.5f, 0, 0},
+    {"dot_pen_3_ratio_2", 2, Call::Dot, 3, 11.0f, 13.0f, 0, 0},
+    {"segment_pen_1_ratio_2", 2, Call::Segment, 1, 3.5f, 27.5f, 36.5f, 2.5f},
+    {"segment_pen_3_ratio_2", 2, Call::Segment, 3, 11.0f, 5.0f, 30.0f, 25.0f},
+    {"clear_ratio_2", 2, Call::Clear, 1, 0, 0, 0, 0},
+};
+
+void PrintTo(const DirtyCallCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RasterDirtyCall : public ::testing::TestWithParam<DirtyCallCase> {};
+
+TEST_P(RasterDirtyCall, HoldsEveryDevicePixelTheCallChanged) {
+    const DirtyCallCase& c = GetParam();
+    const double r = c.ratio;
+    // Odd sizes, so that at 1.25 the area's far edge ends inside a logical pixel's device span.
+    RasterSurface s({41, 31}, r, kBackground);
+    if (c.call == Call::Clear) {
+        FillWithInk(s);
+    }
+    s.SetUserScale(41.0f, 31.0f);
+    s.SetPenWidth(c.pen);
+    s.TakeDirtyRect();
+    const QImage before = s.AreaImage();
+    switch (c.call) {
+        case Call::Dot:
+            s.PlotPoint(c.x1, c.y1, kInk);
+            break;
+        case Call::Segment:
+            s.DrawSegment(c.x1, c.y1, c.x2, c.y2, kInk);
+            break;
+        case Call::Clear:
+            s.ClearSurface();
+            break;
+    }
+    const QImage after = s.AreaImage();
+    const QRect dirty = s.TakeDirtyRect();
+
+    // The device pixels that changed, and the smallest logical rectangle holding them all.
+    QRect changed;
+    for (int y = 0; y < after.height(); ++y) {
+        for (int x = 0; x < after.width(); ++x) {
+            if (after.pixel(x, y) != before.pixel(x, y)) {
+                changed |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    ASSERT_FALSE(changed.isEmpty());
+    const QRect smallest =
+        QRect(QPoint(static_cast<int>(std::floor(changed.left() / r)),
+                     static_cast<int>(std::floor(changed.top() / r))),
+              QPoint(static_cast<int>(std::ceil((changed.right() + 1) / r)) - 1,
+                     static_cast<int>(std::ceil((changed.bottom() + 1) / r)) - 1))
+            .intersected(QRect(QPoint(0, 0), s.logicalSize()));
+    // The device span of the dirty rectangle: a device pixel is repainted whole only inside it.
+    // The area's far edges end with the device area, whose last column and row at 1.25 reach
+    // past its logical size.
+    const QSize area = s.logicalSize();
+    const double left = dirty.left() * r;
+    const double top = dirty.top() * r;
+    const double right =
+        dirty.right() + 1 == area.width() ? s.deviceAreaSize().width() : (dirty.right() + 1) * r;
+    const double bottom = dirty.bottom() + 1 == area.height() ? s.deviceAreaSize().height()
+                                                              : (dirty.bottom() + 1) * r;
+    EXPECT_LE(left, changed.left());
+    EXPECT_LE(top, changed.top());
+    EXPECT_GE(right, changed.right() + 1) << "the last changed device column is left out";
+    EXPECT_GE(bottom, changed.bottom() + 1) << "the last changed device row is left out";
+    EXPECT_TRUE(smallest.contains(dirty))
+        << "dirty " << dirty.x() << "," << dirty.y() << " " << dirty.width() << "x"
+        << dirty.height() << " beyond " << smallest.x() << "," << smallest.y() << " "
+        << smallest.width() << "x" << smallest.height();
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, RasterDirtyCall, ::testing::ValuesIn(kDirtyCalls),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The image holds 256 colours exactly. One more keeps every pixel drawn before as it was (no
+// colour of the table is given up for it) and draws as the held colour nearest to it.
+TEST(RasterColours, A257thColourDrawsAsTheNearestHeldAndChangesNothingDrawnBefore) {
+    // With the background, 256 distinct colours; none is near another or the background.
+    const auto held = [](int i) { return MakeColor(i, 0, 255 - i); };
+    for (const double ratio : {1.0, 2.0}) {
+        SCOPED_TRACE(ratio);
+        RasterSurface s({17, 16}, ratio, kBackground);
+        for (int i = 0; i < 255; ++i) {
+            s.PlotPoint(i % 16 + 0.5f, i / 16 + 0.5f, held(i));
+        }
+        const QImage before = s.AreaImage();
+        // Nearest to held(100) = (100, 0, 155), and to nothing else.
+        const Color next = MakeColor(100, 3, 155);
+        s.PlotPoint(16.5f, 0.5f, next);
+        // Then a held colour, and the 257th again.
+        s.PlotPoint(16.5f, 1.5f, held(254));
+        s.PlotPoint(16.5f, 2.5f, next);
+        const QImage after = s.AreaImage();
+        const int side = static_cast<int>(ratio);
+        int earlierChanged = 0;
+        int laterWrong = 0;
+        for (int y = 0; y < after.height(); ++y) {
+            for (int x = 0; x < after.width(); ++x) {
+                const int lx = x / side;
+                const int ly = y / side;
+                const Color now = after.pixel(x, y) & 0xFFFFFFu;
+                if (lx < 16 || ly > 2) {
+                    const int i = ly * 16 + lx;
+                    const Color drawn = lx < 16 && i < 255 ? held(i) : kBackground;
+                    earlierChanged += after.pixel(x, y) != before.pixel(x, y) || now != drawn;
+                } else {
+                    laterWrong += now != (ly == 1 ? held(254) : held(100));
+                }
+            }
+        }
+        EXPECT_EQ(earlierChanged, 0);
+        EXPECT_EQ(laterWrong, 0);
+    }
+}
+
 }  // namespace
