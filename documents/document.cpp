@@ -10,6 +10,8 @@
 #include <QTextLayout>
 #include <QTextObjectInterface>
 
+#include "faces.h"
+
 namespace {
 
 constexpr QChar kObjectMark(0xFFFC);
@@ -61,10 +63,7 @@ double TwipsToPixels(double twips, double dpi) {
 }  // namespace
 
 QFont DocumentFont(const QString& family, double points) {
-    QFont font(family);
-    font.setStyleHint(QFont::TypeWriter);
-    font.setPointSizeF(points);
-    return font;
+    return StandInFont(family, points);
 }
 
 QString DocumentLine::Text() const {

@@ -3,10 +3,17 @@
 # Usage: scripts/deps.sh run|test|bench|deb|fuzz
 set -euo pipefail
 
-build=(cmake make g++ pkg-config qt6-base-dev libxcb1-dev libgl-dev fonts-liberation)
+# fonts-liberation: the faces the program sets its texts in; qt6-translations-l10n: the
+# toolkit's own texts in Italian.
+build=(cmake make g++ pkg-config qt6-base-dev libxcb1-dev libgl-dev fonts-liberation
+       qt6-translations-l10n)
+# The extra font packages: the look must not change when a desktop has them. tesseract reads
+# the toolkit's menus back in Italian.
 testing=(clang-format libgtest-dev libgmock-dev xvfb openbox xdotool imagemagick x11-utils
          desktop-file-utils appstream clang-14 libclang-rt-14-dev valgrind
-         at-spi2-core python3-pyatspi dbus-x11 orca)
+         at-spi2-core python3-pyatspi dbus-x11 orca
+         fonts-noto-core fonts-dejavu-extra fonts-freefont-ttf fonts-cantarell
+         tesseract-ocr tesseract-ocr-ita)
 case "${1:-run}" in
     run) wanted=("${build[@]}") ;;
     test) wanted=("${build[@]}" "${testing[@]}") ;;
@@ -33,5 +40,14 @@ else
     exit 1
 fi
 export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -q
-"${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+# A desktop's automatic updates may hold the Debian lock for a while: apt-get waits for it, up
+# to ten minutes, instead of failing at once.
+lock_wait=600
+apt=("${sudo[@]}" apt-get -o DPkg::Lock::Timeout=$lock_wait)
+if command -v fuser >/dev/null &&
+    "${sudo[@]}" fuser /var/lib/dpkg/lock-frontend /var/lib/apt/lists/lock >/dev/null 2>&1; then
+    echo "deps.sh: another package manager holds the Debian lock; waiting up to" \
+         "$((lock_wait / 60)) minutes for it to finish"
+fi
+"${apt[@]}" update -q
+"${apt[@]}" install -y -q --no-install-recommends "${missing[@]}"

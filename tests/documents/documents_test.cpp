@@ -36,9 +36,9 @@ double PointsToPxY(const QPaintDevice& w, double points) {
     return points * w.logicalDpiY() / 72.0;
 }
 
-// Advance of one character of the documents' monospaced face at a size.
+// Advance of one character of the documents' face, Courier New's stand-in, at a size.
 double CharAdvance(const QPaintDevice& w, double points) {
-    QFont font(QStringLiteral("Courier New"));
+    QFont font(QStringLiteral("Liberation Mono"));
     font.setPointSizeF(points);
     return QFontMetricsF(font, &w).horizontalAdvance(QLatin1Char('x'));
 }
