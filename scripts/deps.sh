@@ -3,10 +3,10 @@
 # Usage: scripts/deps.sh run|test|bench|deb|fuzz
 set -euo pipefail
 
-# fonts-liberation: the faces the program sets its texts in; qt6-translations-l10n: the
-# toolkit's own texts in Italian.
-build=(cmake make g++ pkg-config qt6-base-dev libxcb1-dev libgl-dev fonts-liberation
-       qt6-translations-l10n)
+# fonts-liberation: the faces the program sets its texts in, the only ones it shows fontconfig
+# (libfontconfig-dev); qt6-translations-l10n: the toolkit's own texts in Italian.
+build=(cmake make g++ pkg-config qt6-base-dev libxcb1-dev libgl-dev libfontconfig-dev
+       fonts-liberation qt6-translations-l10n)
 # The extra font packages: the look must not change when a desktop has them. tesseract reads
 # the toolkit's menus back in Italian.
 testing=(clang-format libgtest-dev libgmock-dev xvfb openbox xdotool imagemagick x11-utils
@@ -17,7 +17,8 @@ testing=(clang-format libgtest-dev libgmock-dev xvfb openbox xdotool imagemagick
 case "${1:-run}" in
     run) wanted=("${build[@]}") ;;
     test) wanted=("${build[@]}" "${testing[@]}") ;;
-    bench) wanted=("${build[@]}" libbenchmark-dev xvfb openbox x11-utils) ;;
+    bench) wanted=("${build[@]}" libbenchmark-dev xvfb openbox x11-utils
+                   fonts-noto-core fonts-dejavu-extra fonts-freefont-ttf fonts-cantarell) ;;
     deb) wanted=("${build[@]}" dpkg-dev file) ;;
     fuzz) wanted=("${build[@]}" clang-14 libclang-rt-14-dev) ;;
     *) echo "deps.sh: unknown task '$1'" >&2; exit 2 ;;
