@@ -1,9 +1,9 @@
 #include "startup.h"
 
+#include <fontconfig/fontconfig.h>
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
-#include <fontconfig/fontconfig.h>
 
 #include "faces.h"
 #include "form1.h"
