@@ -8,7 +8,6 @@
 #
 # Honours SCALE (with QT_SCALE_FACTOR set to match) and SCREEN_SIZE.
 source "$(dirname "$0")/xsession.sh"
-export SHOT_DELAY=${SHOT_DELAY:-0}
 
 avanti() { press_twips "$form3" 8880 4560 1935 735; }
 ok_continua() { press_twips "$form2" 3120 2880 1575 615; }

@@ -16,7 +16,7 @@ step() { STEP="$*"; echo "--- $STEP"; }
 fail() {
     echo "FAILED at step '$STEP': $*" >&2
     describe_state >&2 || true
-    shot "failure" || true
+    import -window root "$ARTIFACTS/failure.png" 2>/dev/null || true
     echo "screenshots kept in $ARTIFACTS" >&2
     exit 1
 }
@@ -104,15 +104,50 @@ is_maximised() {
 
 key() { xdotool key --clearmodifiers "$@"; }
 
-# shot NAME: a screenshot of the whole screen; prints its path. Numbered through a file, since
-# it is usually called in a command substitution (a subshell).
+# round_trip: one request answered by the X server, so that every event the program's last
+# drawing sent before it has been handled (xprop reads the root window's property back).
+round_trip() { xprop -root _NET_SUPPORTING_WM_CHECK >/dev/null 2>&1 || true; }
+
+# program_idle: the program, if one runs, is asleep in its event loop rather than working.
+program_idle() {
+    [[ -z "$APP_PID" ]] && return 0
+    local state
+    state=$(awk '{print $3}' "/proc/$APP_PID/stat" 2>/dev/null || echo gone)
+    [[ $state != R ]]
+}
+
+# settled [COMMAND...]: waits, up to 30 s, until a round trip has been made, the program is idle
+# and two screenshots in a row are alike (what the last step changed has been drawn), and then
+# until COMMAND, given the screenshot, holds too; fails otherwise. Leaves the screenshot in
+# $ARTIFACTS/settled.bmp.
+settled() {
+    local deadline=$(($(date +%s%N) + 30000000000)) previous="" current
+    while :; do
+        round_trip
+        if program_idle; then
+            import -window root "$ARTIFACTS/settled.bmp"
+            current=$(md5sum <"$ARTIFACTS/settled.bmp")
+            if [[ $current == "$previous" ]] && { (($# == 0)) || "$@" "$ARTIFACTS/settled.bmp"; }; then
+                return 0
+            fi
+            previous=$current
+        fi
+        (($(date +%s%N) < deadline)) || fail "the screen did not settle${1:+ on $*} within 30 s"
+        sleep 0.05
+    done
+}
+
+# shot NAME [COMMAND...]: a screenshot of the whole screen once it has settled (and COMMAND
+# holds on it); prints its path. Numbered through a file, since it is usually called in a
+# command substitution (a subshell).
 shot() {
-    local n file
+    local n file name=$1
+    shift
     n=$(( $(cat "$ARTIFACTS/.shots" 2>/dev/null || echo 0) + 1 ))
     echo "$n" >"$ARTIFACTS/.shots"
-    file="$ARTIFACTS/$(printf '%02d' "$n")-${1// /_}.png"
-    sleep "${SHOT_DELAY:-0.3}"
-    import -window root "$file"
+    file="$ARTIFACTS/$(printf '%02d' "$n")-${name// /_}.png"
+    settled "$@"
+    convert "$ARTIFACTS/settled.bmp" "$file"
     echo "$file"
 }
 
@@ -337,14 +372,13 @@ answer_pause() {
             (($(pixels "$(snap)" $(figure_area) "$colour") >= MIN_MERIDIAN))
         }
         wait_until 10 "the first meridian behind the pause box" meridian_shows
-        file=$(SHOT_DELAY=0 shot "pause box $colour")
+        file=$(shot "pause box $colour")
         # shellcheck disable=SC2046
         n=$(pixels "$file" $(figure_area) "$colour")
         ((n < MIN_FIGURE)) || fail "behind the pause box: $n pixels of $colour, more than a meridian"
         # shellcheck disable=SC2046
         n=$(pixels "$file" $(figure_area) "$BLACK")
         ((n >= MIN_SEGMENTS)) || fail "behind the pause box: $n black pixels, want the segments"
-        sleep "${THINK:-0.3}"
         case $how in
             click) press_box_ok "$box" ;;
             space) key space ;;
