@@ -24,8 +24,16 @@ to_form2() {
 to_form3() {
     local bar
     read -r -a bar <<<"$(rect_twips "$form2" 480 1080 5895 255)"
+    local o s before
+    o=$(client_origin "$form2")
+    s=$(client_size "$form2")
+    # shellcheck disable=SC2086
+    before=$(pixels "$(snap)" $o $s "$RED")
     xdotool mousemove $((bar[0] + bar[2] - bar[3] / 2)) $((bar[1] + bar[3] / 2)) click 1
-    wait_ellipse "$form2" 0.55
+    # The factor grows to 0.55: a second, flatter ellipse over the first.
+    # shellcheck disable=SC2086
+    more_red() { (($(pixels "$(snap)" $o $s "$RED") > before * 3 / 2)); }
+    wait_until 10 "the ellipse of the factor 0.55 beside the first" more_red
     press_twips "$form2" 3120 2880 1575 615
     form3=$(wait_window Form3)
     wait_active Form3
@@ -106,11 +114,18 @@ fonts)
     done
     ;;
 menus)
-    # read_menu FILE X Y: the words in the menu that opened at that point of the screenshot.
+    # read_menu FILE X Y: the words in the menu that opened at that point of the screenshot,
+    # read as it shows and again with its greyed entries turned black against its light ground.
     read_menu() {
-        convert "$1" -crop "$(dev 320)x$(dev 360)+$2+$3" +repage -resize "$(awk -v s="$SCALE" \
-            'BEGIN{printf "%d", 200 / s}')%" "$ARTIFACTS/menu.png"
-        tesseract "$ARTIFACTS/menu.png" - -l ita 2>/dev/null | tr '\n' ' '
+        local zoom
+        zoom=$(awk -v s="$SCALE" 'BEGIN{printf "%d", 300 / s}')%
+        convert "$1" -crop "$(dev 320)x$(dev 360)+$2+$3" +repage -resize "$zoom" \
+            "$ARTIFACTS/menu.png"
+        convert "$1" -crop "$(dev 320)x$(dev 360)+$2+$3" +repage -colorspace gray \
+            -threshold 88% -resize "$zoom" "$ARTIFACTS/menu-grey.png"
+        for image in menu menu-grey; do
+            tesseract "$ARTIFACTS/$image.png" - -l ita 2>/dev/null | tr '\n' ' '
+        done
     }
     # menu_reads X Y WORD FILE: the menu at that point shows the word.
     menu_reads() { [[ "$(read_menu "$4" "$1" "$2")" == *"$3"* ]]; }
@@ -132,13 +147,13 @@ menus)
     read -r -a field <<<"$(rect_twips "$form3" 10320 1320 735 495)"
     x=$((field[0] + field[2] / 2)) y=$((field[1] + field[3] / 2))
     xdotool mousemove "$x" "$y" click 3
-    file=$(shot "field menu" menu_reads "$x" "$y" "Incolla")
+    file=$(shot "field menu" menu_reads "$x" "$y" "Seleziona tutto")
     words=$(read_menu "$file" "$x" "$y")
     echo "    menu: $words"
-    for word in Annulla Taglia Copia Seleziona; do
+    for word in Annulla Taglia Copia Incolla Elimina; do
         [[ $words == *"$word"* ]] || fail "no '$word' in the menu: $words"
     done
-    [[ $words != *"Paste"* && $words != *"Undo"* ]] || fail "English in the menu: $words"
+    [[ $words != *"Paste"* && $words != *"Undo"* && $words != *"Select"* ]] || fail "English in the menu: $words"
     key Escape
     lap
     ;;
