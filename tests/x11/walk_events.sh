@@ -37,8 +37,8 @@ expect_whole_message() {
     read -r -a s <<<"$(client_size "$box")"
     # The text stands in the upper part of the box, the button in the lower one.
     inner=("${o[0]}" "${o[1]}" "${s[0]}" "$((s[1] - $(dev 44)))")
-    # The program's default font.
-    want=$("$PIXELPROBE" - textwidth "$text" "MS Sans Serif" 8)
+    # The program's default face, MS Sans Serif's stand-in.
+    want=$("$PIXELPROBE" - textwidth "$text" "Liberation Sans" 8)
     read -r _ _ got _ <<<"$(pixel_box "$file" "${inner[@]}" 000000 127)"
     ((got >= want - 1 && got <= want + 1)) ||
         fail "message '$text': $got pixels of text shown, the text is $want wide"
