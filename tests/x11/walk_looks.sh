@@ -1,7 +1,8 @@
 #!/bin/bash
 # What the program looks like whatever the machine, under a real X server; LOOK chooses:
-# - fonts: the same walk twice, once with fontconfig shown the stand-in faces alone and once
-#   with Noto, DejaVu, FreeFont and Cantarell besides; every window's pixels are equal.
+# - fonts: the same walk with fontconfig shown the stand-in faces alone, with Noto, DejaVu,
+#   FreeFont and Cantarell besides, and with the machine's own configuration; every window's
+#   pixels are equal.
 # - menus: the context menus of the scroll bar (Form2) and of a field (Form3) read back by OCR:
 #   Italian, whatever LANG says.
 # - pause: on a SCREEN_SIZE screen (SCALE device pixels per logical pixel), the pause box
@@ -106,11 +107,16 @@ fonts)
     step "the walk with many more faces installed"
     FONTCONFIG_FILE=$many walk_and_keep many
     lap
+    step "the walk with the machine's own fonts"
+    walk_and_keep machine
+    lap
     step "every window alike"
-    for window in Form1 Form2 Form3 box Form4; do
-        differ=$(compare -metric AE "$ARTIFACTS/few-$window.png" "$ARTIFACTS/many-$window.png" \
-            "$ARTIFACTS/diff-$window.png" 2>&1 || true)
-        [[ $differ == 0 ]] || fail "$window: $differ pixels differ with more fonts installed"
+    for set in many machine; do
+        for window in Form1 Form2 Form3 box Form4; do
+            differ=$(compare -metric AE "$ARTIFACTS/few-$window.png" \
+                "$ARTIFACTS/$set-$window.png" "$ARTIFACTS/diff-$set-$window.png" 2>&1 || true)
+            [[ $differ == 0 ]] || fail "$window: $differ pixels differ with the $set fonts"
+        done
     done
     ;;
 menus)
