@@ -49,7 +49,7 @@ void PrepareApplication() {
     ShowOnlyTheStandIns();
     QApplication::setApplicationName(QStringLiteral("Vortena"));
     // The controls' default face. What the user types into a field may hold any character, so
-    // this one alone may borrow a glyph from another face.
+    // this one alone may borrow a glyph from another face that fontconfig knows.
     QApplication::setFont(StandInFont(QStringLiteral("MS Sans Serif"), 8, true));
 
     // Named outright rather than chosen by the locale: the program speaks Italian everywhere.
