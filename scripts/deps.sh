@@ -41,14 +41,34 @@ else
     exit 1
 fi
 export DEBIAN_FRONTEND=noninteractive
-# A desktop's automatic updates may hold the Debian lock for a while: apt-get waits for it, up
-# to ten minutes, instead of failing at once.
+# A desktop's automatic updates may hold the Debian lock for a while: the set-up waits for it,
+# up to ten minutes, instead of failing at once. apt-get install waits for dpkg's lock itself
+# (DPkg::Lock::Timeout); apt-get update does not wait for the package lists' lock, so it is tried
+# again while another package manager holds that, within the same ten minutes.
 lock_wait=600
+deadline=$((SECONDS + lock_wait))
 apt=("${sudo[@]}" apt-get -o DPkg::Lock::Timeout=$lock_wait)
+waiting="deps.sh: another package manager holds the Debian lock; waiting for it (at most"
+waiting+=" $((lock_wait / 60)) minutes), since only one may install at a time"
+told=no
 if command -v fuser >/dev/null &&
     "${sudo[@]}" fuser /var/lib/dpkg/lock-frontend /var/lib/apt/lists/lock >/dev/null 2>&1; then
-    echo "deps.sh: another package manager holds the Debian lock; waiting up to" \
-         "$((lock_wait / 60)) minutes for it to finish"
+    echo "$waiting"
+    told=yes
 fi
-"${apt[@]}" update -q
-"${apt[@]}" install -y -q --no-install-recommends "${missing[@]}"
+errors=$(mktemp)
+trap 'rm -f "$errors"' EXIT
+until "${apt[@]}" update -q 2>"$errors"; do
+    cat "$errors" >&2
+    if ! grep -q "Could not get lock" "$errors" || ((SECONDS >= deadline)); then
+        echo "deps.sh: apt-get update failed" >&2
+        exit 1
+    fi
+    [[ $told == yes ]] || echo "$waiting"
+    told=yes
+    sleep 5
+done
+cat "$errors" >&2
+lock_left=$((deadline - SECONDS > 0 ? deadline - SECONDS : 1))
+"${sudo[@]}" apt-get -o DPkg::Lock::Timeout=$lock_left install -y -q --no-install-recommends \
+    "${missing[@]}"
