@@ -17,13 +17,14 @@ constexpr char kStandInFolder[] = "/usr/share/fonts/truetype/liberation";
 // The toolkit lists every font file fontconfig knows before it draws its first text, and on a
 // desktop with a few thousand of them that alone takes longer than the rest of the start. The
 // program shows no face but its stand-ins, so fontconfig is shown those alone, with the system's
-// rules for drawing them (hinting, smoothing): the look and the start then do not depend on what
-// else is installed. Without the stand-ins' folder the machine's own configuration stays.
+// rules for drawing them (hinting, smoothing; conf.d beside the system's fonts.conf): the look
+// and the start then do not depend on what else is installed. Without the stand-ins' folder the
+// machine's own configuration stays.
 void ShowOnlyTheStandIns() {
     const QByteArray configuration =
         QByteArrayLiteral(
             "<?xml version=\"1.0\"?><fontconfig>"
-            "<include ignore_missing=\"yes\">/etc/fonts/conf.d</include>"
+            "<include ignore_missing=\"yes\">conf.d</include>"
             "<cachedir>/var/cache/fontconfig</cachedir>"
             "<cachedir prefix=\"xdg\">fontconfig</cachedir><dir>") +
         kStandInFolder + QByteArrayLiteral("</dir></fontconfig>");
@@ -35,8 +36,8 @@ void ShowOnlyTheStandIns() {
         FcConfigBuildFonts(config)) {
         fonts = FcConfigGetFonts(config, FcSetSystem);
     }
-    if (fonts != nullptr && fonts->nfont > 0 && FcConfigSetCurrent(config)) {
-        return;
+    if (fonts != nullptr && fonts->nfont > 0) {
+        FcConfigSetCurrent(config);  // which keeps a reference of its own
     }
     if (config != nullptr) {
         FcConfigDestroy(config);
