@@ -21,13 +21,12 @@ constexpr char kStandInFolder[] = "/usr/share/fonts/truetype/liberation";
 // and the start then do not depend on what else is installed. Without the stand-ins' folder the
 // machine's own configuration stays.
 void ShowOnlyTheStandIns() {
-    const QByteArray configuration =
-        QByteArrayLiteral(
-            "<?xml version=\"1.0\"?><fontconfig>"
-            "<include ignore_missing=\"yes\">conf.d</include>"
-            "<cachedir>/var/cache/fontconfig</cachedir>"
-            "<cachedir prefix=\"xdg\">fontconfig</cachedir><dir>") +
-        kStandInFolder + QByteArrayLiteral("</dir></fontconfig>");
+    const QByteArray configuration = QByteArrayLiteral(
+                                         "<?xml version=\"1.0\"?><fontconfig>"
+                                         "<include ignore_missing=\"yes\">conf.d</include>"
+                                         "<cachedir>/var/cache/fontconfig</cachedir>"
+                                         "<cachedir prefix=\"xdg\">fontconfig</cachedir><dir>") +
+                                     kStandInFolder + QByteArrayLiteral("</dir></fontconfig>");
     FcConfig* config = FcConfigCreate();
     FcFontSet* fonts = nullptr;
     if (config != nullptr &&
