@@ -21,7 +21,7 @@ echo
 # The Google Benchmark binaries: one row per benchmark; with repetitions, the median of them.
 shopt -s nullglob
 binaries=("$bench"/*_bench)
-[[ ${#binaries[@]} -gt 0 ]] || { echo "bench.sh: no *_bench binaries in $bench" >&2; exit 1; }
+[[ ${#binaries[@]} -gt 0 || -n "$only" ]] || { echo "bench.sh: no *_bench binaries in $bench" >&2; exit 1; }
 [[ -n "$only" ]] || printf '%-18s %-52s %14s %14s\n' "binary" "benchmark" "real time" "cpu time"
 for binary in "${binaries[@]}"; do
     [[ -z "$only" ]] || break
