@@ -6,7 +6,8 @@
 # - menus: the context menus of the scroll bar (Form2) and of a field (Form3) read back by OCR:
 #   Italian, whatever LANG says.
 # - pause: on a SCREEN_SIZE screen (SCALE device pixels per logical pixel), the pause box
-#   " Figura di base" covers no dot of the first meridian and no pixel of the reference segments.
+#   " Figura di base" covers no dot of the first meridian and no pixel of the reference segments,
+#   while the calibration screen's refusal stays in the middle of the screen.
 source "$(dirname "$0")/xsession.sh"
 
 : "${LOOK:?fonts, menus or pause}"
@@ -167,6 +168,19 @@ pause)
     start_app
     welcome
     to_form2
+    step "a box over another screen stays in the middle of the screen"
+    press_twips "$form2" 3120 2880 1575 615
+    box=$(wait_box)
+    settled
+    read -r bx by <<<"$(client_origin "$box")"
+    read -r bw bh <<<"$(client_size "$box")"
+    read -r sw sh <<<"$(xdpyinfo | awk '/dimensions:/{split($2, d, "x"); print d[1], d[2]}')"
+    echo "    refusal box $bx $by $bw $bh on the $sw x $sh screen"
+    ((2 * bx + bw - sw <= $(dev 40) && sw - 2 * bx - bw <= $(dev 40) &&
+      2 * by + bh - sh <= $(dev 80) && sh - 2 * by - bh <= $(dev 80))) ||
+        fail "the refusal box at $bx $by ($bw x $bh) is not in the middle of the $sw x $sh screen"
+    key Return
+    expect_refusal_dismissed Form2
     to_form3
     to_form4
     step "the pause box leaves the first meridian and the reference segments in sight"
