@@ -104,8 +104,8 @@ is_maximised() {
 
 key() { xdotool key --clearmodifiers "$@"; }
 
-# round_trip: one request answered by the X server, so that every event the program's last
-# drawing sent before it has been handled (xprop reads the root window's property back).
+# round_trip: one request answered by the X server (xprop reads a property of the root window
+# back): what a step's xdotool sent has reached the server before the program is looked at.
 round_trip() { xprop -root _NET_SUPPORTING_WM_CHECK >/dev/null 2>&1 || true; }
 
 # program_idle: the program, if one runs, is asleep in its event loop rather than working.
