@@ -6,7 +6,12 @@
 // With a fourth argument, also the memory floor of a session (memory_floor), as many times, against
 // the program's peak after its seven figures.
 //
+// With "fonts", the program's first paint under two fontconfig configurations instead, one with
+// the faces it sets its texts in alone and one with many more font files, alternating, ten runs
+// each: the many fonts may not slow it by more than a tenth.
+//
 // Usage: startup_compare FLOOR VORTENA [RUNS [MEMORY_FLOOR]]
+//        startup_compare fonts VORTENA FEW_FONTS_CONF FEW_COUNT MANY_FONTS_CONF MANY_COUNT
 
 #include <poll.h>
 #include <signal.h>
@@ -29,6 +34,8 @@ namespace {
 
 constexpr double kStartupAim = 1.15;
 constexpr double kMemoryAim = 1.25;
+constexpr double kFontsAim = 1.10;
+constexpr int kFontRuns = 10;
 constexpr long long kImageBytes = 1920LL * 1080 * 4;  // one 1920x1080 RGBA image
 constexpr int kTimeoutMs = 120000;
 
@@ -46,8 +53,23 @@ struct Run {
     double anonKb = 0, fileKb = 0, shmemKb = 0;  // the resident set at the end, by kind
 };
 
-// Spawns the binary, reads its "key value" lines until it exits.
-Run RunOnce(const std::string& path) {
+// Spawns the binary, reads its "key value" lines until it exits. A fontconfig configuration
+// given replaces the one in the environment.
+Run RunOnce(const std::string& path, const std::string& fontconfigFile = {}) {
+    std::vector<std::string> variables;
+    for (char** e = environ; *e != nullptr; ++e) {
+        if (fontconfigFile.empty() || std::string(*e).rfind("FONTCONFIG_FILE=", 0) != 0) {
+            variables.emplace_back(*e);
+        }
+    }
+    if (!fontconfigFile.empty()) {
+        variables.push_back("FONTCONFIG_FILE=" + fontconfigFile);
+    }
+    std::vector<char*> envp;
+    for (std::string& v : variables) {
+        envp.push_back(v.data());
+    }
+    envp.push_back(nullptr);
     Run run;
     int out[2];
     if (pipe(out) != 0) {
@@ -61,7 +83,7 @@ Run RunOnce(const std::string& path) {
     std::vector<char*> argv{const_cast<char*>(path.c_str()), nullptr};
     pid_t pid = 0;
     const long long spawned = MonotonicNs();
-    const int error = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ);
+    const int error = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     if (error != 0) {
@@ -136,9 +158,49 @@ struct Series {
     }
 };
 
+// The first paint with few fonts and with many, alternating which goes first.
+int CompareFonts(const std::string& vortenaPath, const std::string& few,
+                 const std::string& fewCount, const std::string& many,
+                 const std::string& manyCount) {
+    // Unmeasured runs bring each set's fonts and fontconfig's cache of them into the page cache.
+    if (!RunOnce(vortenaPath, few).ok || !RunOnce(vortenaPath, many).ok) {
+        return 1;
+    }
+    std::vector<double> fewMs, manyMs;
+    for (int i = 0; i < kFontRuns; ++i) {
+        for (int turn = 0; turn < 2; ++turn) {
+            const bool isFew = (turn == 0) == (i % 2 == 0);
+            const Run r = RunOnce(vortenaPath, isFew ? few : many);
+            if (!r.ok) {
+                return 1;
+            }
+            (isFew ? fewMs : manyMs).push_back(r.startupMs);
+        }
+    }
+    const double fewMedian = Median(fewMs);
+    const double manyMedian = Median(manyMs);
+    const double ratio = manyMedian / fewMedian;
+    std::printf(
+        "first paint and installed fonts: %d runs of each, alternating, through FONTCONFIG_FILE\n",
+        kFontRuns);
+    std::printf("%-44s %10s %10s %8s  %s\n", "", "stand-ins", "many", "ratio", "aim");
+    std::printf("%-44s %10s %10s\n", "font files", fewCount.c_str(), manyCount.c_str());
+    std::printf("%-44s %10.1f %10.1f %8.3f  <= %.2f %s\n", "start-up to first paint, median (ms)",
+                fewMedian, manyMedian, ratio, kFontsAim, ratio <= kFontsAim ? "met" : "MISSED");
+    std::printf("%-44s %4.1f-%-5.1f %4.1f-%-5.1f\n", "start-up to first paint, min-max (ms)",
+                *std::min_element(fewMs.begin(), fewMs.end()),
+                *std::max_element(fewMs.begin(), fewMs.end()),
+                *std::min_element(manyMs.begin(), manyMs.end()),
+                *std::max_element(manyMs.begin(), manyMs.end()));
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 7 && std::string(argv[1]) == "fonts") {
+        return CompareFonts(argv[2], argv[3], argv[4], argv[5], argv[6]);
+    }
     if (argc < 3) {
         std::fprintf(stderr, "usage: %s FLOOR VORTENA [RUNS [MEMORY_FLOOR]]\n", argv[0]);
         return 2;

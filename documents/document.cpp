@@ -10,6 +10,7 @@
 #include <QTextLayout>
 #include <QTextObjectInterface>
 
+#include "faces.h"
 #include "twips.h"
 
 namespace {
@@ -59,10 +60,7 @@ class PictureSizer : public QAbstractTextDocumentLayout, public QTextObjectInter
 }  // namespace
 
 QFont DocumentFont(const QString& family, double points) {
-    QFont font(family);
-    font.setStyleHint(QFont::TypeWriter);
-    font.setPointSizeF(points);
-    return font;
+    return StandInFont(family, points);
 }
 
 QString DocumentLine::Text() const {

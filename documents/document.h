@@ -79,7 +79,7 @@ struct DocumentLine {
     double Bottom() const { return top + height; }
 };
 
-// The documents' face at a size: the family named, or a monospaced stand-in for it.
+// The documents' face at a size, in its stand-in (faces.h).
 QFont DocumentFont(const QString& family, double points);
 
 // Lays out a document in the paint device's logical DPI: fonts in points, the column and the

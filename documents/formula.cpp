@@ -1,6 +1,5 @@
 #include "formula.h"
 
-#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
@@ -8,9 +7,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <map>
 #include <numbers>
 #include <optional>
+
+#include "faces.h"
 
 FormulaItem FormulaItem::Italic(const QString& text) {
     FormulaItem item;
@@ -149,21 +149,11 @@ class Typesetter {
         return *font;
     }
 
-    // The system may stand an installed family in for a named one that it lacks (fontconfig
-    // gives Liberation Serif for Times New Roman). The toolkit then searches for the stand-in
-    // afresh for every style and script, which costs more than loading the face itself, so once
-    // one face of a family is loaded the others ask for the family it came from.
     QFont MakeFont(FormulaItem::Face face, bool script) const {
-        const QString& wanted =
-            face == FormulaItem::Face::Greek ? m_style.greekFamily : m_style.serifFamily;
-        const auto installed = m_installedFamilies.find(wanted);
-        QFont font(installed != m_installedFamilies.end() ? installed->second : wanted);
-        font.setStyleHint(QFont::Serif);
-        font.setPointSizeF(script ? m_style.scriptPoints : m_style.mainPoints);
+        QFont font = StandInFont(
+            face == FormulaItem::Face::Greek ? m_style.greekFamily : m_style.serifFamily,
+            script ? m_style.scriptPoints : m_style.mainPoints);
         font.setItalic(face != FormulaItem::Face::Upright);
-        if (installed == m_installedFamilies.end()) {
-            m_installedFamilies.emplace(wanted, QFontInfo(QFont(font, &m_device)).family());
-        }
         return font;
     }
 
@@ -233,7 +223,6 @@ class Typesetter {
     double m_scriptEm = 0;
     double m_axis = 0;
     mutable std::optional<QFont> m_fonts[3][2];  // by face, then main size and script size
-    mutable std::map<QString, QString> m_installedFamilies;
 };
 
 // A path of cubic pieces (a straight piece is one too) that finds the point a fraction of the

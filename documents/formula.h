@@ -42,10 +42,10 @@ struct FormulaItem {
 using FormulaRow = std::vector<FormulaItem>;
 
 struct FormulaStyle {
-    // Latin letters, digits and operators. Liberation Serif stands in for it on Linux.
+    // Latin letters, digits and operators, in the face's stand-in (faces.h).
     QString serifFamily = QStringLiteral("Times New Roman");
     // Greek letters. A symbol-encoded face draws nothing for Unicode Greek, so this must be a
-    // serif face with a Greek block; Liberation Serif has one.
+    // serif face with a Greek block; Times New Roman's stand-in has one.
     QString greekFamily = QStringLiteral("Times New Roman");
     double mainPoints = 12;
     double scriptPoints = 7;

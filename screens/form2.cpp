@@ -1,7 +1,6 @@
 #include "form2.h"
 
 #include <QColor>
-#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -10,6 +9,7 @@
 
 #include "calibrationfigure.h"
 #include "captionbutton.h"
+#include "faces.h"
 #include "navigator.h"
 #include "numeric.h"
 #include "screenrules.h"
@@ -27,10 +27,7 @@ Form2::Form2(Navigator& navigator) : Screen(navigator, QStringLiteral("Form2"), 
         QStringLiteral("Per calibrare l' impostazione corretta della risoluzione dello SCHERMO"),
         this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    QFont title(QStringLiteral("MS Sans Serif"));
-    title.setPointSizeF(13.5);
-    title.setBold(false);
-    Label1->setFont(title);
+    Label1->setFont(StandInFont(QStringLiteral("MS Sans Serif"), 13.5));
     QPalette red = Label1->palette();
     red.setColor(QPalette::WindowText, QColor(255, 0, 0));
     Label1->setPalette(red);

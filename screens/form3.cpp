@@ -11,6 +11,7 @@
 
 #include "captionbutton.h"
 #include "documents.h"
+#include "faces.h"
 #include "navigator.h"
 #include "numbertext.h"
 #include "screenrules.h"
@@ -19,8 +20,7 @@
 namespace {
 
 QFont LabelFont(qreal points, bool bold) {
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPointSizeF(points);
+    QFont font = StandInFont(QStringLiteral("MS Sans Serif"), points);
     font.setBold(bold);
     return font;
 }

@@ -54,6 +54,14 @@ void Restore(QWidget& window) {
     window.setWindowState((window.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
 }
 
+// Where a box over the drawing screen opens, from the window's inside: in its lower left, below
+// the buttons. The drawing keeps right of the middle (its centre at 0.55 of the width, the
+// preset figure's first meridian and reference segments right of a third of it), so the box
+// leaves both in sight instead of standing in the middle of them as a centred box would.
+QPoint AsideOfTheDrawing(const QRect& window) {
+    return {window.left() + window.width() / 20, window.top() + window.height() * 3 / 5};
+}
+
 }  // namespace
 
 Screens::Screens(std::unique_ptr<WindowEvents> events)
@@ -315,6 +323,9 @@ void Screens::ShowMessage(const QString& text) {
     new PlaceWatcher(&box, [this, &box] { SpareBoxArea(box.frameGeometry()); });
     box.winId();
     m_order->OfferNoMinimise(box.windowHandle());
+    if (parent != nullptr && parent == m_form4.get()) {
+        box.move(AsideOfTheDrawing(parent->geometry()));
+    }
     m_openBox = &box;
     box.exec();
     m_openBox = nullptr;

@@ -2,12 +2,13 @@
 # Runs every benchmark built in BUILD/bench and prints one table, then start-up and memory against
 # the floor, and the peak memory after seven figures against the memory floor of a session (four
 # windows and a screen-sized image), under Xvfb with openbox when they are installed (offscreen
-# otherwise, and says so).
-# Usage: scripts/bench.sh BUILD_DIR [RUNS]
+# otherwise, and says so), and the first paint with few fonts installed against many.
+# Usage: scripts/bench.sh BUILD_DIR [RUNS [fonts]]: with "fonts", only the last comparison.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-bench}
 runs=${2:-15}
+only=${3:-}
 bench="$build/bench"
 [[ -d "$bench" ]] || { echo "bench.sh: no $bench; build with -DVORTENA_BENCH=ON" >&2; exit 1; }
 
@@ -20,9 +21,10 @@ echo
 # The Google Benchmark binaries: one row per benchmark; with repetitions, the median of them.
 shopt -s nullglob
 binaries=("$bench"/*_bench)
-[[ ${#binaries[@]} -gt 0 ]] || { echo "bench.sh: no *_bench binaries in $bench" >&2; exit 1; }
-printf '%-18s %-52s %14s %14s\n' "binary" "benchmark" "real time" "cpu time"
+[[ ${#binaries[@]} -gt 0 || -n "$only" ]] || { echo "bench.sh: no *_bench binaries in $bench" >&2; exit 1; }
+[[ -n "$only" ]] || printf '%-18s %-52s %14s %14s\n' "binary" "benchmark" "real time" "cpu time"
 for binary in "${binaries[@]}"; do
+    [[ -z "$only" ]] || break
     name=$(basename "$binary")
     QT_QPA_PLATFORM=offscreen "$binary" --benchmark_format=csv 2>/dev/null |
         awk -F, -v bin="$name" '
@@ -81,4 +83,41 @@ runtime=$(mktemp -d)
 trap 'cleanup; rm -rf "$runtime"' EXIT
 export XDG_RUNTIME_DIR="$runtime"
 echo "Window system: $platform"
-"$bench/startup_compare" "$bench/startup_floor" "$bench/startup_vortena" "$runs" "$bench/memory_floor"
+[[ -n "$only" ]] ||
+    "$bench/startup_compare" "$bench/startup_floor" "$bench/startup_vortena" "$runs" \
+        "$bench/memory_floor"
+
+# The first paint and the fonts installed: the faces the program uses alone, against every font
+# file of the machine's packages plus copies of them in further folders, up to 2,600 files, as
+# a desktop with many font packages has. fontconfig builds each set's cache on its first use,
+# in the scratch directory: the comparison's unmeasured runs.
+fonts="$runtime/fonts"
+mkdir -p "$fonts/more"
+liberation=/usr/share/fonts/truetype/liberation
+few_count=$(find "$liberation" -name '*.ttf' | wc -l)
+mapfile -t others < <(find /usr/share/fonts -type f \( -name '*.ttf' -o -name '*.otf' \
+    -o -name '*.pfb' -o -name '*.t1' \) -not -path "$liberation/*" | sort)
+many_count=$(find /usr/share/fonts -type f \( -name '*.ttf' -o -name '*.otf' -o -name '*.pfb' \
+    -o -name '*.t1' \) | wc -l)
+copy=0
+while (( many_count < 2600 && ${#others[@]} > 0 )); do
+    copy=$((copy + 1))
+    mkdir -p "$fonts/more/$copy"
+    for file in "${others[@]}"; do
+        (( many_count < 2600 )) || break
+        ln -s "$file" "$fonts/more/$copy/"
+        many_count=$((many_count + 1))
+    done
+done
+cat >"$fonts/few.conf" <<CONF
+<?xml version="1.0"?>
+<fontconfig><dir>$liberation</dir><cachedir>$fonts/cache-few</cachedir></fontconfig>
+CONF
+cat >"$fonts/many.conf" <<CONF
+<?xml version="1.0"?>
+<fontconfig><dir>/usr/share/fonts</dir><dir>$fonts/more</dir>
+<cachedir>$fonts/cache-many</cachedir></fontconfig>
+CONF
+echo
+"$bench/startup_compare" fonts "$bench/startup_vortena" "$fonts/few.conf" "$few_count" \
+    "$fonts/many.conf" "$many_count"

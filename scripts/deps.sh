@@ -3,14 +3,22 @@
 # Usage: scripts/deps.sh run|test|bench|deb|fuzz
 set -euo pipefail
 
-build=(cmake make g++ pkg-config qt6-base-dev libxcb1-dev libgl-dev fonts-liberation)
+# fonts-liberation: the faces the program sets its texts in, the only ones it shows fontconfig
+# (libfontconfig-dev); qt6-translations-l10n: the toolkit's own texts in Italian.
+build=(cmake make g++ pkg-config qt6-base-dev libxcb1-dev libgl-dev libfontconfig-dev
+       fonts-liberation qt6-translations-l10n)
+# The extra font packages: the look must not change when a desktop has them. tesseract reads
+# the toolkit's menus back in Italian.
 testing=(clang-format libgtest-dev libgmock-dev xvfb openbox xdotool imagemagick x11-utils
          desktop-file-utils appstream clang-14 libclang-rt-14-dev valgrind
-         at-spi2-core python3-pyatspi dbus-x11 orca)
+         at-spi2-core python3-pyatspi dbus-x11 orca
+         fonts-noto-core fonts-dejavu-extra fonts-freefont-ttf fonts-cantarell
+         tesseract-ocr tesseract-ocr-ita)
 case "${1:-run}" in
     run) wanted=("${build[@]}") ;;
     test) wanted=("${build[@]}" "${testing[@]}") ;;
-    bench) wanted=("${build[@]}" libbenchmark-dev xvfb openbox x11-utils) ;;
+    bench) wanted=("${build[@]}" libbenchmark-dev xvfb openbox x11-utils
+                   fonts-noto-core fonts-dejavu-extra fonts-freefont-ttf fonts-cantarell) ;;
     deb) wanted=("${build[@]}" dpkg-dev file) ;;
     fuzz) wanted=("${build[@]}" clang-14 libclang-rt-14-dev) ;;
     *) echo "deps.sh: unknown task '$1'" >&2; exit 2 ;;
@@ -33,5 +41,34 @@ else
     exit 1
 fi
 export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -q
-"${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+# A desktop's automatic updates may hold the Debian lock for a while: the set-up waits for it,
+# up to ten minutes, instead of failing at once. apt-get install waits for dpkg's lock itself
+# (DPkg::Lock::Timeout); apt-get update does not wait for the package lists' lock, so it is tried
+# again while another package manager holds that, within the same ten minutes.
+lock_wait=600
+deadline=$((SECONDS + lock_wait))
+apt=("${sudo[@]}" apt-get -o DPkg::Lock::Timeout=$lock_wait)
+waiting="deps.sh: another package manager holds the Debian lock; waiting for it (at most"
+waiting+=" $((lock_wait / 60)) minutes), since only one may install at a time"
+told=no
+if command -v fuser >/dev/null &&
+    "${sudo[@]}" fuser /var/lib/dpkg/lock-frontend /var/lib/apt/lists/lock >/dev/null 2>&1; then
+    echo "$waiting"
+    told=yes
+fi
+errors=$(mktemp)
+trap 'rm -f "$errors"' EXIT
+until "${apt[@]}" update -q 2>"$errors"; do
+    cat "$errors" >&2
+    if ! grep -q "Could not get lock" "$errors" || ((SECONDS >= deadline)); then
+        echo "deps.sh: apt-get update failed" >&2
+        exit 1
+    fi
+    [[ $told == yes ]] || echo "$waiting"
+    told=yes
+    sleep 5
+done
+cat "$errors" >&2
+lock_left=$((deadline - SECONDS > 0 ? deadline - SECONDS : 1))
+"${sudo[@]}" apt-get -o DPkg::Lock::Timeout=$lock_left install -y -q --no-install-recommends \
+    "${missing[@]}"

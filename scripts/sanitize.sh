@@ -23,10 +23,8 @@ export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:detect_stack_use_after_retur
 export LSAN_OPTIONS="suppressions=$PWD/tests/leaks/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:log_path=$reports/ubsan"
 
-# The instrumented program paints two to three times slower; a real-X walk that screenshots a
-# window the moment it is shown (walk_scaled.sh sets no delay of its own) waits the walks' usual
-# 0.3 s first.
-export SHOT_DELAY=${SHOT_DELAY:-0.3}
+# The instrumented program paints two to three times slower; the walks' screenshots wait until
+# the screen has settled, so that only makes them slower.
 
 # Not the walk with Orca: Qt's AT-SPI bridge keeps a copy of each key event until the screen
 # reader that listens to the keyboard answers, and one still waiting when "ESCI" ends the program

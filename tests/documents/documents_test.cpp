@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "document.h"
+#include "faces.h"
 #include "fixeddocuments.h"
 #include "formula.h"
 
@@ -37,9 +39,9 @@ double PointsToPxY(const QPaintDevice& w, double points) {
     return points * w.logicalDpiY() / 72.0;
 }
 
-// Advance of one character of the documents' monospaced face at a size.
+// Advance of one character of the documents' face, Courier New's stand-in, at a size.
 double CharAdvance(const QPaintDevice& w, double points) {
-    QFont font(QStringLiteral("Courier New"));
+    QFont font(QStringLiteral("Liberation Mono"));
     font.setPointSizeF(points);
     return QFontMetricsF(font, &w).horizontalAdvance(QLatin1Char('x'));
 }
@@ -622,26 +624,45 @@ TEST_P(FormulaPieces, RowsStandApartInsideTheBoxWithTheBraceSpanningThem) {
 INSTANTIATE_TEST_SUITE_P(Ratios, FormulaPieces, testing::ValuesIn(kFormulaRatios),
                          FormulaRatioName);
 
-// Every character of the formula comes from a face that really has it: a symbol-encoded face
-// would silently draw nothing for the Greek letters.
-TEST(FormulaFaces, HaveEveryCharacterTheFormulaDraws) {
+// Every character drawn comes from the stand-in of its face, which is the face really loaded: a
+// missing one would send the toolkit searching every installed face for it, and a symbol-encoded
+// face would silently draw nothing for the Greek letters.
+TEST(StandInFaces, HaveEveryCharacterTheDocumentsAndTheFormulaDraw) {
     const FormulaStyle style;
     struct Face {
         const char* name;
         QString family;
+        QString stand_in;
         bool italic;
         QString characters;
     };
+    QString documentCharacters;
+    for (const Document& document : {WelcomeDocument(), NoteDocument()}) {
+        EXPECT_EQ(document.family, QStringLiteral("Courier New"));
+        for (const DocumentParagraph& paragraph : document.paragraphs) {
+            for (const DocumentRun& run : paragraph.runs) {
+                documentCharacters += run.text;
+            }
+        }
+    }
+    documentCharacters.remove(QLatin1Char('\t'));
+    ASSERT_TRUE(documentCharacters.contains(QChar(0x2019)));
+    ASSERT_TRUE(documentCharacters.contains(QChar(0xE8)));
     const Face faces[] = {
-        {"latin_italic", style.serifFamily, true, QStringLiteral("OACxyzqmE")},
-        {"upright", style.serifFamily, false, QStringLiteral("cosintan0123456789()=+")},
-        {"greek_italic", style.greekFamily, true, QStringLiteral("αε")},
+        {"documents", QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"), false,
+         documentCharacters},
+        {"latin_italic", style.serifFamily, QStringLiteral("Liberation Serif"), true,
+         QStringLiteral("OACxyzqmE")},
+        {"upright", style.serifFamily, QStringLiteral("Liberation Serif"), false,
+         QStringLiteral("cosintan0123456789()=+")},
+        {"greek_italic", style.greekFamily, QStringLiteral("Liberation Serif"), true,
+         QStringLiteral("αε")},
     };
     for (const Face& face : faces) {
         SCOPED_TRACE(face.name);
-        QFont font(face.family);
-        font.setPointSizeF(style.mainPoints);
+        QFont font = StandInFont(face.family, style.mainPoints);
         font.setItalic(face.italic);
+        EXPECT_EQ(QFontInfo(font).family(), face.stand_in);
         const QRawFont raw = QRawFont::fromFont(font);
         ASSERT_TRUE(raw.isValid());
         for (QChar c : face.characters) {

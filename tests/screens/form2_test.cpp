@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -143,7 +144,7 @@ TEST_F(Form2Test, ControlsStartWithTheirTextsFontsAndTwipsPlaces) {
         form().Label1->text(),
         QStringLiteral("Per calibrare l' impostazione corretta della risoluzione dello SCHERMO"));
     EXPECT_EQ(form().Label1->palette().color(QPalette::WindowText), QColor(255, 0, 0));
-    EXPECT_EQ(form().Label1->font().family(), "MS Sans Serif");
+    EXPECT_EQ(QFontInfo(form().Label1->font()).family(), "Liberation Sans");
     EXPECT_DOUBLE_EQ(form().Label1->font().pointSizeF(), 13.5);
     EXPECT_FALSE(form().Label1->font().bold());
     EXPECT_FALSE(form().Label1->font().italic());

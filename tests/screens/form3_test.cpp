@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -167,7 +168,7 @@ TEST_F(Form3Fixture, LabelsHaveTheirFontsAndColours) {
     };
     for (const FontRow& row : rows) {
         SCOPED_TRACE(row.label->objectName().toStdString());
-        EXPECT_EQ(row.label->font().family(), "MS Sans Serif");
+        EXPECT_EQ(QFontInfo(row.label->font()).family(), "Liberation Sans");
         EXPECT_EQ(row.label->font().pointSizeF(), row.points);
         EXPECT_EQ(row.label->font().bold(), row.bold);
     }

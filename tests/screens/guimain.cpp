@@ -1,11 +1,10 @@
 // main() for the window tests: one QApplication on the offscreen platform unless another was
-// chosen, with the program's name and default font, and the watchdog.
+// chosen, prepared as the program prepares its own, and the watchdog.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QFont>
-
+#include "startup.h"
 #include "watchdog.h"
 
 int main(int argc, char** argv) {
@@ -13,8 +12,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Vortena"));
-    QApplication::setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    PrepareApplication();
     testing::InitGoogleTest(&argc, argv);
     InstallWatchdog();
     return RUN_ALL_TESTS();

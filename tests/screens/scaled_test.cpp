@@ -196,12 +196,13 @@ struct TextControl {
     int lines;  // as the text breaks in its twips place with the fonts that stand in
 };
 
-// Captions and label texts, and the lines they take at 1:1.
+// Captions and label texts, and the lines they take at 1:1 in Liberation Sans, whatever other
+// faces the machine has: "Parametro (q)" alone is wider than its place.
 const TextControl kTexts[] = {
-    {"Form1", "Command1", 1}, {"Form2", "Label1", 2},   {"Form2", "Command2", 2},
+    {"Form1", "Command1", 1}, {"Form2", "Label1", 1},   {"Form2", "Command2", 2},
     {"Form2", "Command1", 1}, {"Form2", "Command3", 1}, {"Form3", "Label1", 1},
-    {"Form3", "Label2", 2},   {"Form3", "Label3", 2},   {"Form3", "Label4", 2},
-    {"Form3", "Label8", 3},   {"Form3", "Label9", 3},   {"Form3", "Command1", 1},
+    {"Form3", "Label2", 2},   {"Form3", "Label3", 1},   {"Form3", "Label4", 1},
+    {"Form3", "Label8", 2},   {"Form3", "Label9", 2},   {"Form3", "Command1", 1},
     {"Form3", "Command2", 2}, {"Form4", "Command1", 1}, {"Form4", "Command2", 1},
     {"Form4", "Command3", 1},
 };

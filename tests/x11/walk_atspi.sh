@@ -11,7 +11,6 @@
 source "$(dirname "$0")/xsession.sh"
 source "$(dirname "$0")/atspi.sh"
 
-export SHOT_DELAY=0
 # Fields of a probe line.
 ROLE=1 NAME=2 DESCRIPTION=3 TEXT=4 VALUE=5 RUN=6
 

@@ -8,7 +8,6 @@
 #
 # Honours SCALE (with QT_SCALE_FACTOR set to match) and SCREEN_SIZE.
 source "$(dirname "$0")/xsession.sh"
-export SHOT_DELAY=${SHOT_DELAY:-0}
 
 avanti() { press_twips "$form3" 8880 4560 1935 735; }
 ok_continua() { press_twips "$form2" 3120 2880 1575 615; }
@@ -38,8 +37,8 @@ expect_whole_message() {
     read -r -a s <<<"$(client_size "$box")"
     # The text stands in the upper part of the box, the button in the lower one.
     inner=("${o[0]}" "${o[1]}" "${s[0]}" "$((s[1] - $(dev 44)))")
-    # The program's default font.
-    want=$("$PIXELPROBE" - textwidth "$text" "MS Sans Serif" 8)
+    # The program's default face, MS Sans Serif's stand-in.
+    want=$("$PIXELPROBE" - textwidth "$text" "Liberation Sans" 8)
     read -r _ _ got _ <<<"$(pixel_box "$file" "${inner[@]}" 000000 127)"
     ((got >= want - 1 && got <= want + 1)) ||
         fail "message '$text': $got pixels of text shown, the text is $want wide"

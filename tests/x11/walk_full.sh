@@ -8,10 +8,7 @@
 # and SCREEN_SIZE, so the same walk runs on a scaled screen.
 source "$(dirname "$0")/xsession.sh"
 
-# What a person waits before answering a box; some places answer at once instead.
-THINK=${THINK:-0.3}
 # Every screenshot follows a wait on what it shows.
-export SHOT_DELAY=${SHOT_DELAY:-0}
 
 # set_q TEXT: select everything in the q field with a triple click and type over it.
 set_q() {
@@ -75,7 +72,7 @@ press_twips "$form2" 3120 2880 1575 615
 box=$(wait_box)
 [[ "$(xdotool getwindowname "$box")" == "Vortena" ]] || fail "the box is not captioned Vortena"
 shot "refused" >/dev/null
-sleep "$THINK"
+settled
 key Return
 expect_refusal_dismissed Form2
 lap

@@ -11,8 +11,6 @@
 # shows: the window, the box or the colours that should follow do not.
 source "$(dirname "$0")/xsession.sh"
 
-THINK=${THINK:-0.3}
-export SHOT_DELAY=${SHOT_DELAY:-0}
 
 start_x
 start_app
@@ -40,7 +38,7 @@ key Tab Tab
 key Return
 wait_box >/dev/null
 shot refused >/dev/null
-sleep "$THINK"
+settled
 key Return
 expect_refusal_dismissed Form2
 lap

@@ -7,8 +7,6 @@
 # pixel a 2 x 2 block.
 source "$(dirname "$0")/xsession.sh"
 
-THINK=${THINK:-0.3}
-export SHOT_DELAY=${SHOT_DELAY:-0}
 
 # sharp FILE X Y W H COLOUR: every pixel near the colour is exactly the colour. A blurred, scaled
 # up drawing would show a fringe of mixed shades around each dot and line.
@@ -96,7 +94,7 @@ xdotool mousemove $((field[0] + field[2] / 2)) $((field[1] + field[3] / 2)) clic
 xdotool type --delay 30 abc
 press_twips "$form3" 8880 4560 1935 735
 wait_box >/dev/null
-sleep "$THINK"
+settled
 key Return
 wait_gone Vortena
 wait_active Form3

@@ -16,7 +16,7 @@ step() { STEP="$*"; echo "--- $STEP"; }
 fail() {
     echo "FAILED at step '$STEP': $*" >&2
     describe_state >&2 || true
-    shot "failure" || true
+    import -window root "$ARTIFACTS/failure.png" 2>/dev/null || true
     echo "screenshots kept in $ARTIFACTS" >&2
     exit 1
 }
@@ -75,7 +75,7 @@ start_app() {
 # wait_window NAME: the id of the visible window with that exact name.
 wait_window() {
     local id
-    for _ in $(seq 200); do
+    for _ in $(seq 600); do
         id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1 || true)
         if [[ -n "$id" ]]; then
             echo "$id"
@@ -90,7 +90,7 @@ wait_window() {
 active_name() { xdotool getactivewindow getwindowname 2>/dev/null || true; }
 
 wait_active() {
-    for _ in $(seq 200); do
+    for _ in $(seq 600); do
         [[ "$(active_name)" == "$1" ]] && return 0
         sleep 0.05
     done
@@ -104,15 +104,50 @@ is_maximised() {
 
 key() { xdotool key --clearmodifiers "$@"; }
 
-# shot NAME: a screenshot of the whole screen; prints its path. Numbered through a file, since
-# it is usually called in a command substitution (a subshell).
+# round_trip: one request answered by the X server (xprop reads a property of the root window
+# back): what a step's xdotool sent has reached the server before the program is looked at.
+round_trip() { xprop -root _NET_SUPPORTING_WM_CHECK >/dev/null 2>&1 || true; }
+
+# program_idle: the program, if one runs, is asleep in its event loop rather than working.
+program_idle() {
+    [[ -z "$APP_PID" ]] && return 0
+    local state
+    state=$(awk '{print $3}' "/proc/$APP_PID/stat" 2>/dev/null || echo gone)
+    [[ $state != R ]]
+}
+
+# settled [COMMAND...]: waits, up to 30 s, until a round trip has been made, the program is idle
+# and two screenshots in a row are alike (what the last step changed has been drawn), and then
+# until COMMAND, given the screenshot, holds too; fails otherwise. Leaves the screenshot in
+# $ARTIFACTS/settled.bmp.
+settled() {
+    local deadline=$(($(date +%s%N) + 30000000000)) previous="" current
+    while :; do
+        round_trip
+        if program_idle; then
+            import -window root "$ARTIFACTS/settled.bmp"
+            current=$(md5sum <"$ARTIFACTS/settled.bmp")
+            if [[ $current == "$previous" ]] && { (($# == 0)) || "$@" "$ARTIFACTS/settled.bmp"; }; then
+                return 0
+            fi
+            previous=$current
+        fi
+        (($(date +%s%N) < deadline)) || fail "the screen did not settle${1:+ on $*} within 30 s"
+        sleep 0.05
+    done
+}
+
+# shot NAME [COMMAND...]: a screenshot of the whole screen once it has settled (and COMMAND
+# holds on it); prints its path. Numbered through a file, since it is usually called in a
+# command substitution (a subshell).
 shot() {
-    local n file
+    local n file name=$1
+    shift
     n=$(( $(cat "$ARTIFACTS/.shots" 2>/dev/null || echo 0) + 1 ))
     echo "$n" >"$ARTIFACTS/.shots"
-    file="$ARTIFACTS/$(printf '%02d' "$n")-${1// /_}.png"
-    sleep "${SHOT_DELAY:-0.3}"
-    import -window root "$file"
+    file="$ARTIFACTS/$(printf '%02d' "$n")-${name// /_}.png"
+    settled "$@"
+    convert "$ARTIFACTS/settled.bmp" "$file"
     echo "$file"
 }
 
@@ -122,7 +157,7 @@ colour() { "$PIXELPROBE" "$1" colour "${@:2}"; }
 wait_box() { wait_window "Vortena"; }
 
 wait_gone() {
-    for _ in $(seq 200); do
+    for _ in $(seq 600); do
         xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
         sleep 0.05
     done
@@ -140,9 +175,10 @@ set_xft_dpi() {
     fi
 }
 
-# wait_until SECONDS WHAT COMMAND...: polls the command until it succeeds; fails naming WHAT.
+# wait_until SECONDS WHAT COMMAND...: polls the command until it succeeds; fails naming WHAT
+# after SECONDS, and never before 30 s: a slow machine makes a walk slower, not red.
 wait_until() {
-    local limit=$1 what=$2
+    local limit=$(($1 > 30 ? $1 : 30)) what=$2
     shift 2
     local deadline=$(($(date +%s%N) + limit * 1000000000))
     until "$@"; do
@@ -205,7 +241,7 @@ pixel_box() { "$PIXELPROBE" "$1" bbox "${@:2}"; }
 # rectangle and the count has stopped changing between two screenshots (the figure is complete);
 # prints the count.
 wait_drawn() {
-    local n prev=-1 deadline=$(($(date +%s%N) + 20000000000))
+    local n prev=-1 deadline=$(($(date +%s%N) + 30000000000))
     while :; do
         n=$(pixels "$(snap)" "${@:1:5}" | head -1)
         n=${n:-0}
@@ -230,17 +266,20 @@ press_box_ok() {
     xdotool mousemove $((${o% *} + ${s% *} - $(dev 50))) $((${o#* } + ${s#* } - $(dev 23))) click 1
 }
 
-# no_window_for SECONDS NAME: no visible window of that name shows during that time.
+# no_window_for SECONDS NAME: once the screen has settled (a round trip made and the program
+# idle: it has done whatever the last step made it do), no window of that name exists, mapped or
+# not. A window the program opens exists before the window manager maps it, so one on its way is
+# found too. SECONDS, from the time this waited instead, is not waited.
 no_window_for() {
-    local deadline=$(($(date +%s%N) + $1 * 1000000000))
-    while (($(date +%s%N) < deadline)); do
-        [[ -z "$(xdotool search --onlyvisible --name "^$2\$" 2>/dev/null | head -1 || true)" ]] ||
-            fail "window '$2' appeared"
-        sleep 0.05
+    local id
+    settled
+    # Not the toolkit's hidden 1x1 client leader, named after the program too but with no class.
+    for id in $(xdotool search --name "^$2\$" 2>/dev/null || true); do
+        ! xprop -id "$id" WM_CLASS 2>/dev/null | grep -q = || fail "window '$2' appeared"
     done
 }
 
-# no_box_for SECONDS: no message box shows during that time.
+# no_box_for SECONDS: no message box, as no_window_for.
 no_box_for() { no_window_for "$1" Vortena; }
 
 # stacked_above A B: window A lies above window B in the window manager's stacking order.
@@ -257,10 +296,11 @@ stacked_above() {
     ((pa > pb && pb >= 0))
 }
 
-# wait_exit SECONDS: the program ends by itself; its exit status goes to EXIT_STATUS. (Not in
-# a command substitution: only this shell can wait for the program.)
+# wait_exit SECONDS: the program ends by itself within SECONDS, never less than 30; its exit
+# status goes to EXIT_STATUS. (Not in a command substitution: only this shell can wait for the
+# program.)
 wait_exit() {
-    local deadline=$(($(date +%s%N) + $1 * 1000000000))
+    local deadline=$(($(date +%s%N) + ($1 > 30 ? $1 : 30) * 1000000000))
     while kill -0 "$APP_PID" 2>/dev/null; do
         (($(date +%s%N) < deadline)) || fail "the program did not end"
         sleep 0.05
@@ -337,14 +377,13 @@ answer_pause() {
             (($(pixels "$(snap)" $(figure_area) "$colour") >= MIN_MERIDIAN))
         }
         wait_until 10 "the first meridian behind the pause box" meridian_shows
-        file=$(SHOT_DELAY=0 shot "pause box $colour")
+        file=$(shot "pause box $colour")
         # shellcheck disable=SC2046
         n=$(pixels "$file" $(figure_area) "$colour")
         ((n < MIN_FIGURE)) || fail "behind the pause box: $n pixels of $colour, more than a meridian"
         # shellcheck disable=SC2046
         n=$(pixels "$file" $(figure_area) "$BLACK")
         ((n >= MIN_SEGMENTS)) || fail "behind the pause box: $n black pixels, want the segments"
-        sleep "${THINK:-0.3}"
         case $how in
             click) press_box_ok "$box" ;;
             space) key space ;;
