@@ -5,6 +5,7 @@
 #include <QVariant>
 
 #include "announcer.h"
+#include "spoken.h"
 
 namespace {
 
@@ -26,7 +27,13 @@ QAccessibleInterface* AccessibleTextFactory(const QString& className, QObject* o
         return new FieldAccessible(static_cast<QLineEdit*>(object));
     }
     if (qobject_cast<Spoken::Announcer*>(object) != nullptr) {
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::StatusBar);
+    }
+    if (Spoken::IsAnnouncement(*object)) {
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Notification);
+    }
+    if (qobject_cast<Spoken::CommandBar*>(object) != nullptr) {
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::ToolBar);
     }
     if (IsDocumentPanel(*object)) {
         return new DocumentAccessible(static_cast<QWidget*>(object));

@@ -14,7 +14,8 @@ class QLineEdit;
 // read-only text, one line per line shown, a picture read in words.
 
 // For QAccessible::installFactory: a FieldAccessible for a QLineEdit, a DocumentAccessible for a
-// document panel, a notification for a Spoken::Announcer, nothing for anything else.
+// document panel, a status bar and its notification for a Spoken::Announcer, a tool bar for a
+// Spoken::CommandBar, nothing for anything else.
 QAccessibleInterface* AccessibleTextFactory(const QString& className, QObject* object);
 
 // The lines of a document panel as it shows them, a picture in words; nothing for another object.

@@ -2,8 +2,11 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QApplication>
+#include <QEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMessageBox>
 #include <QScrollBar>
 #include <cmath>
 
@@ -29,7 +32,7 @@ QString CalibrationStatus(double factor, double aspect, bool closest) {
 }
 
 void TellCalibration(QScrollBar& bar, double factor, double aspect,
-                     const std::function<double(int)>& factorAt) {
+                     const std::function<double(int)>& factorAt, bool announce) {
     // Round is an aspect of 1; twice as tall and half as tall are equally far from it.
     const auto distance = [&](double f) { return std::fabs(std::log(aspect * factor / f)); };
     const double here = distance(factor);
@@ -44,7 +47,7 @@ void TellCalibration(QScrollBar& bar, double factor, double aspect,
     // position, which it reads as it stands.
     const QString status = CalibrationStatus(factor, aspect, closest);
     bar.setAccessibleDescription(status);
-    if (bar.hasFocus()) {
+    if (announce && bar.hasFocus()) {
         Announcer* announcer = bar.window()->findChild<Announcer*>();
         if (announcer == nullptr) {
             announcer = new Announcer(bar.window());
@@ -53,24 +56,125 @@ void TellCalibration(QScrollBar& bar, double factor, double aspect,
     }
 }
 
-void TellDrawing(QWidget& window, const QString& description) {
-    for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
-        button->setAccessibleDescription(description);
-    }
+CommandBar::CommandBar(QWidget& window) : QWidget(&window) {
+    setObjectName(QStringLiteral("commands"));
+    setFocusPolicy(Qt::NoFocus);
+    setGeometry(window.rect());
+    window.installEventFilter(this);
 }
 
+void CommandBar::Hold(QWidget& button) {
+    const QRect place = button.geometry();
+    button.setParent(this);
+    button.setGeometry(place);
+}
+
+bool CommandBar::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parent() && event->type() == QEvent::Resize) {
+        setGeometry(parentWidget()->rect());
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TellDrawing(CommandBar& bar, const QString& description) {
+    bar.setAccessibleName(description);
+}
+
+namespace {
+
+constexpr char kNotANumber[] = "non valido: ";
+constexpr char kMarkName[] = "invalidMark";
+
+// Keeps a marked field's description true to its text.
+class InvalidMark : public QObject {
+  public:
+    InvalidMark(QLineEdit& field, QString reason) : QObject(&field), m_reason(std::move(reason)) {
+        setObjectName(QLatin1String(kMarkName));
+        connect(&field, &QLineEdit::textChanged, this, [this, &field] { Tell(field); });
+        Tell(field);
+    }
+
+  private:
+    void Tell(QLineEdit& field) {
+        field.setAccessibleDescription(
+            field.text().isEmpty() ? QLatin1String(kNotANumber) + m_reason
+                                   : QStringLiteral("segnato in rosso dall'ultimo controllo"));
+    }
+    QString m_reason;
+};
+
+void NoReport(QAccessibleEvent*) {}
+
+// Delivers a field's focus changes with the selection reports that they cause left out.
+class FocusSelectionFilter : public QObject {
+  public:
+    explicit FocusSelectionFilter(QLineEdit& field) : QObject(&field) {
+        field.installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != parent() ||
+            (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut)) {
+            return QObject::eventFilter(watched, event);
+        }
+        // The report of the focus itself goes out after both events have been delivered.
+        const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler(NoReport);
+        watched->event(event);
+        QAccessible::installUpdateHandler(previous);
+        return true;
+    }
+};
+
+// Gives the next message box's buttons a description while it is open.
+class BoxTeller : public QObject {
+  public:
+    explicit BoxTeller(QString description) : m_description(std::move(description)) {
+        qApp->installEventFilter(this);
+    }
+    ~BoxTeller() override { qApp->removeEventFilter(this); }
+    BoxTeller(const BoxTeller&) = delete;
+    BoxTeller& operator=(const BoxTeller&) = delete;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            if (auto* box = qobject_cast<QMessageBox*>(watched)) {
+                for (QAbstractButton* button : box->findChildren<QAbstractButton*>()) {
+                    button->setAccessibleDescription(m_description);
+                }
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    QString m_description;
+};
+
+}  // namespace
+
 void MarkInvalid(QLineEdit& field, const QString& reason) {
-    field.setAccessibleDescription(QStringLiteral("non valido: ") + reason);
+    ClearInvalid(field);
+    new InvalidMark(field, reason);
 }
 
 void ClearInvalid(QLineEdit& field) {
+    delete field.findChild<QObject*>(QLatin1String(kMarkName), Qt::FindDirectChildrenOnly);
     field.setAccessibleDescription(QString());
 }
 
+void QuietFocusSelection(QLineEdit& field) {
+    new FocusSelectionFilter(field);
+}
+
 void BeforeMessage::ShowMessage(const std::string& text) {
-    if (m_before) {
-        m_before();
+    const QString told = m_before ? m_before() : QString();
+    if (told.isEmpty()) {
+        m_next.ShowMessage(text);
+        return;
     }
+    const BoxTeller teller(told);
     m_next.ShowMessage(text);
 }
 
