@@ -78,8 +78,41 @@ lines=$(atspi lines)
 [[ "$(head -1 <<<"$lines")" == "ROTAZIONE DI UNA FIGURA POSTA SU UN PIANO" ]] ||
     fail "first line: '$(head -1 <<<"$lines")'"
 (($(wc -l <<<"$lines") >= 6)) || fail "the document has only these lines: $lines"
-grep -q "^Un sistema di tre equazioni.*per coseno di epsilon.*per tangente di alfa\.$" <<<"$lines" ||
-    fail "the formula is not read in words on a line of its own: $lines"
+grep -qx "Un sistema di tre equazioni, riunite da una parentesi graffa\." <<<"$lines" &&
+    grep -q "^Prima: .*per coseno di epsilon\.$" <<<"$lines" &&
+    grep -q "^Terza: .*per tangente di alfa\.$" <<<"$lines" ||
+    fail "the formula is not read in words on lines of its own: $lines"
+# Each character stands where it is shown: every line starts lower than the one before, inside
+# the panel, and each character is found again at its own place.
+places=$(atspi places)
+[[ "$(tail -1 <<<"$places")" == "misplaced 0" ]] || fail "characters out of place: $places"
+panel=$(atspi focused-extents)
+read -r px py pw ph <<<"$panel"
+awk -F'\t' -v top="$py" -v bottom="$((py + ph))" '
+    /^misplaced/ { next }
+    { if ((NR > 1 && $2 <= prev) || $2 < top || $3 > bottom) bad = bad NR " "; prev = $2 }
+    END { if (bad != "") { print bad; exit 1 } }' <<<"$places" ||
+    fail "lines out of order or outside the panel ($panel): $(tr "\n" "|" <<<"$places")"
+lap
+
+step "Form1: the arrow keys read the document, a line or a character at a time"
+mapfile -t expected < <(tail -n +2 <<<"$lines")
+for line in "${expected[@]}"; do
+    mark
+    key Down
+    if [[ -z "$line" ]]; then
+        heard "vuota"
+    else
+        heard "$line"
+    fi
+done
+# Back to the first line, its second character.
+mark
+key ctrl+Home
+heard "ROTAZIONE DI UNA FIGURA POSTA SU UN PIANO"
+mark
+key Right
+heard "CHAR O"
 lap
 
 step "Form2: its red heading, then the bar tells the factor and the ellipse's shape, once"
