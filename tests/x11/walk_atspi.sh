@@ -21,9 +21,11 @@ ROLE=1 NAME=2 DESCRIPTION=3 TEXT=4 VALUE=5 RUN=6
 
 start_x
 start_atspi
+# Without the bus's address on the root window (a bus launcher that started without this X
+# display, as in a Wayland session, leaves none) every client asks the session bus for it, and
+# Qt joins the accessibility bus only once the answer comes, while its first window opens.
+xprop -root -remove AT_SPI_BUS
 [[ -n "${ORCA:-}" ]] && start_orca
-# The user's locale is Italian; the machine has no such C locale, and Qt needs none.
-LANG=it_IT.UTF-8 start_app
 
 # focused_has FIELD TEXT: the focused object's field contains TEXT.
 # (Output is taken whole before it is searched: grep -q closing the pipe early would fail it.)
@@ -66,6 +68,22 @@ heard() {
     done
 }
 
+if [[ -n "${ORCA:-}" ]]; then
+    # Each start races the accessibility bridge's joining the bus with the window's activation.
+    for n in $(seq 40); do
+        step "start $n of 40: Orca says Form1's name and the document's first line"
+        mark
+        LANG=it_IT.UTF-8 start_app
+        heard "Form1: presentazione del problema" "ROTAZIONE DI UNA FIGURA POSTA SU UN PIANO"
+        kill "$APP_PID"
+        wait "$APP_PID" 2>/dev/null || true
+        APP_PID=""
+    done
+    lap
+fi
+# The user's locale is Italian; the machine has no such C locale, and Qt needs none.
+LANG=it_IT.UTF-8 start_app
+
 step "Form1: the window's name tells its purpose; the document is read-only text, line by line"
 wait_window Form1 >/dev/null
 wait_active Form1
@@ -106,13 +124,13 @@ for line in "${expected[@]}"; do
         heard "$line"
     fi
 done
-# Back to the first line, its second character.
-mark
-key ctrl+Home
-heard "ROTAZIONE DI UNA FIGURA POSTA SU UN PIANO"
+# On the last line, at its start: its second character, then its first.
 mark
 key Right
-heard "CHAR O"
+heard "CHAR ${expected[-1]:1:1}"
+mark
+key Left
+heard "CHAR ${expected[-1]:0:1}"
 lap
 
 step "Form2: its red heading, then the bar tells the factor and the ellipse's shape, once"
@@ -288,4 +306,5 @@ key space
 wait_exit 10
 [[ $EXIT_STATUS -eq 0 ]] || fail "exit status $EXIT_STATUS"
 lap
+
 echo "walk_atspi${ORCA:+ with Orca} passed"
