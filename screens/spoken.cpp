@@ -17,17 +17,10 @@ namespace Spoken {
 
 namespace {
 
-// The window and the focus as they stand, told to a screen reader.
-void ReportActiveWindow() {
-    QWidget* window = QApplication::activeWindow();
-    if (window == nullptr) {
-        return;
-    }
-    QAccessible::State active;
-    active.active = true;
-    QAccessibleStateChangeEvent activated(window, active);
-    QAccessible::updateAccessibility(&activated);
-    if (QWidget* focused = window->focusWidget()) {
+// The focus of the active window, told to a screen reader.
+void ReportFocus(QWidget& window) {
+    QWidget* focused = window.focusWidget();
+    if (window.isActiveWindow() && focused != nullptr) {
         QAccessibleEvent focus(focused, QAccessible::Focus);
         QAccessible::updateAccessibility(&focus);
     }
@@ -35,24 +28,30 @@ void ReportActiveWindow() {
 
 // Qt joins the accessibility bus while the program runs, once it has learnt where the bus is
 // (from the session bus, when the root window does not say): what it reported before went
-// nowhere, and a screen reader then never hears of the window that opened first, nor of its
-// focus. Both are told again once Qt has joined.
+// nowhere, and a screen reader then never hears of the control that has the focus in the window
+// that opened first. The focus is told again once Qt has joined.
 class LateBridge : public QAccessible::ActivationObserver {
   public:
     void accessibilityActiveChanged(bool active) override {
         if (active) {
             // Told as Qt turns active, before its bridge can send anything: the report waits
             // for the event loop.
-            QMetaObject::invokeMethod(qApp, &ReportActiveWindow, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                qApp,
+                [] {
+                    if (QWidget* window = QApplication::activeWindow()) {
+                        ReportFocus(*window);
+                    }
+                },
+                Qt::QueuedConnection);
         }
     }
 };
 
 // Tells the focus again once a window's activation has been delivered. Qt reports the focus as
-// the window activates, and a screen reader that takes the window's activation after it (Orca
-// may, while an application is new to it) leaves its own focus on the window: nothing of the
-// focused control is heard, and "where am I" gives only the window's name. A report of the
-// focus it already follows changes nothing for it.
+// the window activates; a screen reader that takes the activation after that report rests its
+// own focus on the window, and the focused control goes unheard ("where am I" then gives only
+// the window's name). A report of the focus that Orca follows already changes nothing for it.
 class FocusAfterActivation : public QObject {
   public:
     explicit FocusAfterActivation(QWidget& window) : QObject(&window) {
@@ -63,15 +62,7 @@ class FocusAfterActivation : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == parent() && event->type() == QEvent::WindowActivate) {
             QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    auto* window = static_cast<QWidget*>(parent());
-                    QWidget* focused = window->focusWidget();
-                    if (window->isActiveWindow() && focused != nullptr) {
-                        QAccessibleEvent focus(focused, QAccessible::Focus);
-                        QAccessible::updateAccessibility(&focus);
-                    }
-                },
+                this, [this] { ReportFocus(*static_cast<QWidget*>(parent())); },
                 Qt::QueuedConnection);
         }
         return QObject::eventFilter(watched, event);
