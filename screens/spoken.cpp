@@ -26,24 +26,57 @@ void ReportFocus(QWidget& window) {
     }
 }
 
+// Set while an activation that already happened is delivered again for a screen reader.
+bool g_retelling = false;
+
+}  // namespace
+
+}  // namespace Spoken
+
+// Qt's bridge reports a window's activation to a screen reader from the window system's own
+// activation event as it passes through the application (Qt marks it spontaneous), and from
+// nothing else for windows such as these. QEvent lets this one class (QtTest's name for it)
+// mark an event so.
+class QSpontaneKeyEvent {
+  public:
+    static inline void setSpontaneous(QEvent* ev) { ev->setSpontaneous(); }
+
+  private:
+    QSpontaneKeyEvent();
+    ~QSpontaneKeyEvent();
+};
+
+namespace Spoken {
+
+namespace {
+
+// The active window's activation, then its focus, told to a screen reader. The activation is
+// delivered again as the window system delivered it, for the bridge to see; the window's own
+// filter (FocusAfterActivation) keeps it from the window, which was activated already.
+void ReportActiveWindow() {
+    QWidget* window = QApplication::activeWindow();
+    if (window == nullptr) {
+        return;
+    }
+    QEvent activate(QEvent::WindowActivate);
+    QSpontaneKeyEvent::setSpontaneous(&activate);
+    g_retelling = true;
+    QCoreApplication::sendEvent(window, &activate);
+    g_retelling = false;
+    ReportFocus(*window);
+}
+
 // Qt joins the accessibility bus while the program runs, once it has learnt where the bus is
 // (from the session bus, when the root window does not say): what it reported before went
-// nowhere, and a screen reader then never hears of the control that has the focus in the window
-// that opened first. The focus is told again once Qt has joined.
+// nowhere, and a screen reader then never hears of the window that opened first, nor of its
+// focus. Both are told again once Qt has joined.
 class LateBridge : public QAccessible::ActivationObserver {
   public:
     void accessibilityActiveChanged(bool active) override {
         if (active) {
             // Told as Qt turns active, before its bridge can send anything: the report waits
             // for the event loop.
-            QMetaObject::invokeMethod(
-                qApp,
-                [] {
-                    if (QWidget* window = QApplication::activeWindow()) {
-                        ReportFocus(*window);
-                    }
-                },
-                Qt::QueuedConnection);
+            QMetaObject::invokeMethod(qApp, &ReportActiveWindow, Qt::QueuedConnection);
         }
     }
 };
@@ -61,6 +94,9 @@ class FocusAfterActivation : public QObject {
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == parent() && event->type() == QEvent::WindowActivate) {
+            if (g_retelling) {
+                return true;
+            }
             QMetaObject::invokeMethod(
                 this, [this] { ReportFocus(*static_cast<QWidget*>(parent())); },
                 Qt::QueuedConnection);

@@ -307,4 +307,5 @@ wait_exit 10
 [[ $EXIT_STATUS -eq 0 ]] || fail "exit status $EXIT_STATUS"
 lap
 
+stop_atspi
 echo "walk_atspi${ORCA:+ with Orca} passed"
