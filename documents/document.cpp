@@ -1,5 +1,7 @@
 #include "document.h"
 
+#include <algorithm>
+
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
 #include <QPaintDevice>
@@ -241,6 +243,140 @@ QString DocumentText(const Document& document) {
         }
     }
     return paragraphs.join(QLatin1Char('\n'));
+}
+
+std::vector<ReadingLine> ReadDocument(const Document& document,
+                                      const std::vector<DocumentLine>& lines,
+                                      const QPaintDevice& device) {
+    std::vector<ReadingLine> reading;
+    for (const DocumentLine& line : lines) {
+        const QFontMetricsF metrics(DocumentFont(document.family, line.points), &device);
+        ReadingLine shown;
+        shown.band = QRectF(0, line.top, 0, line.height);
+        std::vector<ReadingLine> pictures;
+        for (const DocumentLine::Piece& piece : line.pieces) {
+            if (piece.object != nullptr) {
+                const QStringList& spoken = piece.object->spokenLines.isEmpty()
+                                                ? QStringList{piece.object->spokenText}
+                                                : piece.object->spokenLines;
+                const QRectF box = piece.objectRect;
+                const double height = box.height() / spoken.size();
+                for (int i = 0; i < spoken.size(); ++i) {
+                    ReadingLine words;
+                    words.text = spoken[i];
+                    words.band = QRectF(box.left(), box.top() + i * height, box.width(), height);
+                    const double width = box.width() / std::max<qsizetype>(1, words.text.size());
+                    for (int c = 0; c < words.text.size(); ++c) {
+                        words.places.emplace_back(box.left() + c * width, words.band.top(), width,
+                                                  height);
+                    }
+                    pictures.push_back(std::move(words));
+                }
+                continue;
+            }
+            for (int c = 0; c < piece.text.size(); ++c) {
+                const double x = piece.x + metrics.horizontalAdvance(piece.text.left(c));
+                shown.text += piece.text[c];
+                shown.places.emplace_back(x, line.top, metrics.horizontalAdvance(piece.text[c]),
+                                          line.height);
+            }
+        }
+        // The blanks that indent and the ones that hang past the column are not read.
+        int from = 0;
+        int to = static_cast<int>(shown.text.size());
+        while (from < to && shown.text[from].isSpace()) {
+            ++from;
+        }
+        while (to > from && shown.text[to - 1].isSpace()) {
+            --to;
+        }
+        shown.text = shown.text.mid(from, to - from);
+        shown.places = std::vector<QRectF>(shown.places.begin() + from, shown.places.begin() + to);
+        if (!shown.places.empty()) {
+            shown.band.setLeft(shown.places.front().left());
+        }
+        // A line that holds only a picture is read as the picture's lines.
+        if (!shown.text.isEmpty() || pictures.empty()) {
+            reading.push_back(std::move(shown));
+        }
+        for (ReadingLine& words : pictures) {
+            reading.push_back(std::move(words));
+        }
+    }
+    // Empty lines that only make room above and below the text are not lines to move through.
+    while (!reading.empty() && reading.front().text.isEmpty()) {
+        reading.erase(reading.begin());
+    }
+    while (!reading.empty() && reading.back().text.isEmpty()) {
+        reading.pop_back();
+    }
+    return reading;
+}
+
+QString ReadingText(const std::vector<ReadingLine>& reading) {
+    QStringList lines;
+    for (const ReadingLine& line : reading) {
+        lines << line.text;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+ReadingPlace PlaceOf(const std::vector<ReadingLine>& reading, int offset) {
+    ReadingPlace place;
+    for (size_t i = 0; i < reading.size(); ++i) {
+        place.line = static_cast<int>(i);
+        const int end = place.lineStart + static_cast<int>(reading[i].text.size());
+        if (offset <= end || i + 1 == reading.size()) {
+            break;
+        }
+        place.lineStart = end + 1;
+    }
+    return place;
+}
+
+int MoveCaret(const std::vector<ReadingLine>& reading, int caret, CaretMove move) {
+    const int length = static_cast<int>(ReadingText(reading).size());
+    if (reading.empty()) {
+        return 0;
+    }
+    caret = std::clamp(caret, 0, length);
+    const ReadingPlace here = PlaceOf(reading, caret);
+    const int column = caret - here.lineStart;
+    const auto lineLength = [&](int line) { return static_cast<int>(reading[line].text.size()); };
+    // The start of a line, counted from the start of the text.
+    const auto startOf = [&](int line) {
+        int start = 0;
+        for (int i = 0; i < line; ++i) {
+            start += lineLength(i) + 1;
+        }
+        return start;
+    };
+    const int last = static_cast<int>(reading.size()) - 1;
+    switch (move) {
+        case CaretMove::Back:
+            return std::max(0, caret - 1);
+        case CaretMove::Forward:
+            return std::min(length, caret + 1);
+        case CaretMove::Up:
+            if (here.line == 0) {
+                return caret;
+            }
+            return startOf(here.line - 1) + std::min(column, lineLength(here.line - 1));
+        case CaretMove::Down:
+            if (here.line == last) {
+                return caret;
+            }
+            return startOf(here.line + 1) + std::min(column, lineLength(here.line + 1));
+        case CaretMove::LineStart:
+            return here.lineStart;
+        case CaretMove::LineEnd:
+            return here.lineStart + lineLength(here.line);
+        case CaretMove::Start:
+            return 0;
+        case CaretMove::End:
+            return length;
+    }
+    return caret;
 }
 
 #include "document.moc"

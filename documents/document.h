@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -25,8 +26,9 @@ struct DocumentObject {
     // Optional: does beforehand what the first paint on a device of this DPI and pixel ratio
     // would do first (laying out, loading fonts), for a picture that keeps it for its paints.
     std::function<void(const QPaintDevice&, double devicePixelRatio, const QRectF&)> prepare;
-    // What a screen reader says in its place.
+    // What a screen reader says in its place, whole and line by line.
     QString spokenText;
+    QStringList spokenLines;
 };
 
 // A stretch of one paragraph: text in one colour, or an inline picture.
@@ -95,6 +97,37 @@ void PaintDocument(QPainter& painter, const Document& document,
 // paragraph a line, without the blanks around it, each picture by its spoken text; paragraphs
 // with nothing to read are left out.
 QString DocumentText(const Document& document);
+
+// What a screen reader reads of a laid-out document, line by line: each line shown with its
+// blanks at either end left out, a picture's spoken lines each as a line of its own, and where
+// each character stands, in the device's logical pixels from the document's top-left corner
+// (a picture's lines share its place between them: one band each, the characters side by side).
+// The empty lines before the first text and after the last are left out.
+struct ReadingLine {
+    QString text;
+    std::vector<QRectF> places;  // one for each character of text
+    QRectF band;                 // the line's whole place: its height, from its left edge on
+};
+std::vector<ReadingLine> ReadDocument(const Document& document,
+                                      const std::vector<DocumentLine>& lines,
+                                      const QPaintDevice& device);
+
+// The reading's text as one string, lines joined by '\n'.
+QString ReadingText(const std::vector<ReadingLine>& reading);
+
+// The line that holds an offset of ReadingText (a '\n' belongs to the line it ends), and the
+// offset at which that line starts; the last line for an offset past the end.
+struct ReadingPlace {
+    int line = 0;
+    int lineStart = 0;
+};
+ReadingPlace PlaceOf(const std::vector<ReadingLine>& reading, int offset);
+
+// Where a caret that reads the document goes for a key: a character back or forward, a line up
+// or down (at the same column, or the line's end when it is shorter), the start or end of the
+// line, the start or end of the document. It stays within 0 and the text's length.
+enum class CaretMove { Back, Forward, Up, Down, LineStart, LineEnd, Start, End };
+int MoveCaret(const std::vector<ReadingLine>& reading, int caret, CaretMove move);
 
 // Does beforehand for each picture what its first paint on this device would do first.
 void PrepareDocument(const std::vector<DocumentLine>& lines, const QPaintDevice& device,

@@ -520,24 +520,26 @@ QString SpokenRow(const std::vector<FormulaItem>& items) {
 }  // namespace
 
 QString Formula::SpokenText() const {
+    return SpokenLines().join(QLatin1Char(' '));
+}
+
+QStringList Formula::SpokenLines() const {
     static const char* const kCounts[] = {"zero", "una", "due", "tre", "quattro", "cinque"};
     static const char* const kOrdinals[] = {"Prima", "Seconda", "Terza", "Quarta", "Quinta"};
     if (m_rows.size() == 1) {
-        return SpokenRow(m_rows.front()) + QLatin1Char('.');
+        return {SpokenRow(m_rows.front()) + QLatin1Char('.')};
     }
     const size_t count = m_rows.size();
     const QString number =
         count < std::size(kCounts) ? QString::fromLatin1(kCounts[count]) : QString::number(count);
-    QString spoken = m_brace ? QStringLiteral(
-                                   "Un sistema di %1 equazioni, riunite da una "
-                                   "parentesi graffa.")
-                                   .arg(number)
-                             : QStringLiteral("Equazioni: %1.").arg(number);
+    QStringList spoken{m_brace ? QStringLiteral("Un sistema di %1 equazioni, riunite da una "
+                                                "parentesi graffa.")
+                                     .arg(number)
+                               : QStringLiteral("Equazioni: %1.").arg(number)};
     for (size_t i = 0; i < count; ++i) {
         const QString ordinal =
             i < std::size(kOrdinals) ? QString::fromLatin1(kOrdinals[i]) : QString::number(i + 1);
-        spoken += QLatin1Char(' ') + ordinal + QStringLiteral(": ") + SpokenRow(m_rows[i]) +
-                  QLatin1Char('.');
+        spoken << ordinal + QStringLiteral(": ") + SpokenRow(m_rows[i]) + QLatin1Char('.');
     }
     return spoken;
 }

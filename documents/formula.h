@@ -5,6 +5,7 @@
 #include <QPolygonF>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -82,6 +83,8 @@ class Formula {
     // The formula read aloud in Italian, from the same pieces that are drawn: "segmento OA per
     // coseno di alfa uno, uguale a x, ...", the rows introduced one by one.
     QString SpokenText() const;
+    // The same, one sentence a line: what the rows make, then each row.
+    QStringList SpokenLines() const;
 
     const FormulaStyle& Style() const { return m_style; }
 

@@ -101,6 +101,7 @@ Document WelcomeDocument() {
         formula->CachedLayout(device, devicePixelRatio, box);
     };
     picture->spokenText = formula->SpokenText();
+    picture->spokenLines = formula->SpokenLines();
 
     Document welcome;
     welcome.family = QStringLiteral("Courier New");

@@ -3,8 +3,10 @@
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QVariant>
+#include <QtMath>
 
 #include "announcer.h"
+#include "spoken.h"
 
 namespace {
 
@@ -26,7 +28,13 @@ QAccessibleInterface* AccessibleTextFactory(const QString& className, QObject* o
         return new FieldAccessible(static_cast<QLineEdit*>(object));
     }
     if (qobject_cast<Spoken::Announcer*>(object) != nullptr) {
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::StatusBar);
+    }
+    if (Spoken::IsAnnouncement(*object)) {
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Notification);
+    }
+    if (qobject_cast<Spoken::CommandBar*>(object) != nullptr) {
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::ToolBar);
     }
     if (IsDocumentPanel(*object)) {
         return new DocumentAccessible(static_cast<QWidget*>(object));
@@ -198,7 +206,7 @@ DocumentAccessible::DocumentAccessible(QWidget* panel)
     : QAccessibleWidget(panel, QAccessible::EditableText) {}
 
 QString DocumentAccessible::Whole() const {
-    return DocumentTextLines(*widget()).join(QLatin1Char('\n'));
+    return ReadingText(DocumentReading(*widget()));
 }
 
 QAccessible::State DocumentAccessible::state() const {
@@ -223,16 +231,57 @@ QString DocumentAccessible::attributes(int offset, int* startOffset, int* endOff
     return QString();
 }
 
+int DocumentAccessible::cursorPosition() const {
+    return DocumentCaret(*widget());
+}
+
+void DocumentAccessible::setCursorPosition(int position) {
+    SetDocumentCaret(*widget(), position);
+}
+
+QRectF DocumentAccessible::Place(int offset) const {
+    const std::vector<ReadingLine>& reading = DocumentReading(*widget());
+    if (reading.empty()) {
+        return QRectF();
+    }
+    const ReadingPlace place = PlaceOf(reading, offset);
+    const ReadingLine& line = reading[place.line];
+    const int column = offset - place.lineStart;
+    if (column < static_cast<int>(line.places.size())) {
+        return line.places[column];
+    }
+    const double x = line.places.empty() ? line.band.left() : line.places.back().right();
+    return QRectF(x, line.band.top(), 0, line.band.height());
+}
+
 QRect DocumentAccessible::characterRect(int offset) const {
-    // Where the lines lie on the panel is the panel's business; the whole panel stands for any
-    // character in it.
-    Q_UNUSED(offset);
-    return rect();
+    if (offset < 0 || offset >= characterCount()) {
+        return QRect();
+    }
+    const QRectF local = Place(offset);
+    // Whole pixels that cover the character, on the screen.
+    const QPoint topLeft(qFloor(local.left()), qFloor(local.top()));
+    const QPoint bottomRight(qCeil(local.right()), qCeil(local.bottom()));
+    return QRect(widget()->mapToGlobal(topLeft),
+                 QSize(bottomRight.x() - topLeft.x(), bottomRight.y() - topLeft.y()));
 }
 
 int DocumentAccessible::offsetAtPoint(const QPoint& point) const {
-    Q_UNUSED(point);
-    return 0;
+    const QPointF local = widget()->mapFromGlobal(QPointF(point));
+    const std::vector<ReadingLine>& reading = DocumentReading(*widget());
+    int lineStart = 0;
+    for (const ReadingLine& line : reading) {
+        if (local.y() >= line.band.top() && local.y() < line.band.bottom()) {
+            for (size_t c = 0; c < line.places.size(); ++c) {
+                const QRectF& place = line.places[c];
+                if (local.x() >= place.left() && local.x() < place.right()) {
+                    return lineStart + static_cast<int>(c);
+                }
+            }
+        }
+        lineStart += static_cast<int>(line.text.size()) + 1;
+    }
+    return -1;
 }
 
 void DocumentAccessible::selection(int, int* startOffset, int* endOffset) const {

@@ -2,6 +2,9 @@
 
 #include <QAccessibleWidget>
 #include <QStringList>
+#include <vector>
+
+#include "document.h"
 
 class QLineEdit;
 
@@ -14,13 +17,17 @@ class QLineEdit;
 // read-only text, one line per line shown, a picture read in words.
 
 // For QAccessible::installFactory: a FieldAccessible for a QLineEdit, a DocumentAccessible for a
-// document panel, a notification for a Spoken::Announcer, nothing for anything else.
+// document panel, a status bar and its notification for a Spoken::Announcer, a tool bar for a
+// Spoken::CommandBar, nothing for anything else.
 QAccessibleInterface* AccessibleTextFactory(const QString& className, QObject* object);
 
-// The lines of a document panel as it shows them, a picture in words; nothing for another object.
-// Kept beside the panel (documenttext.cpp), which is all this file needs of it.
+// What a document panel reads (see ReadDocument), in the panel's pixels, and its reading caret.
+// Kept beside the panel (documenttext.cpp), which is all this file needs of it; the panel is one
+// for which IsDocumentPanel holds.
 bool IsDocumentPanel(const QObject& object);
-QStringList DocumentTextLines(const QObject& panel);
+const std::vector<ReadingLine>& DocumentReading(const QObject& panel);
+int DocumentCaret(const QObject& panel);
+void SetDocumentCaret(QObject& panel, int offset);
 
 class FieldAccessible : public QAccessibleWidget,
                         public QAccessibleTextInterface,
@@ -69,21 +76,24 @@ class DocumentAccessible : public QAccessibleWidget, public QAccessibleTextInter
     QAccessible::State state() const override;
     void* interface_cast(QAccessible::InterfaceType type) override;
 
-    // QAccessibleTextInterface: no caret and no selection; the text does not change.
+    // QAccessibleTextInterface: a caret that is never shown, no selection; the text does not
+    // change. Each character stands where the panel shows it (a picture's words share its place).
     void addSelection(int, int) override {}
     QString attributes(int offset, int* startOffset, int* endOffset) const override;
-    int cursorPosition() const override { return 0; }
+    int cursorPosition() const override;
     QRect characterRect(int offset) const override;
     int selectionCount() const override { return 0; }
     int offsetAtPoint(const QPoint& point) const override;
     void selection(int selectionIndex, int* startOffset, int* endOffset) const override;
     QString text(int startOffset, int endOffset) const override;
     void removeSelection(int) override {}
-    void setCursorPosition(int) override {}
+    void setCursorPosition(int position) override;
     void setSelection(int, int, int) override {}
     int characterCount() const override;
     void scrollToSubstring(int, int) override {}
 
   private:
     QString Whole() const;
+    // Where an offset stands in the panel's pixels; a line's end stands after its last character.
+    QRectF Place(int offset) const;
 };

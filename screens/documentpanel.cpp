@@ -1,9 +1,14 @@
 #include "documentpanel.h"
 
+#include <QAccessible>
+#include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPen>
 #include <QStylePainter>
+
+#include <algorithm>
+#include <optional>
 
 #include "documents.h"
 #include "fixeddocuments.h"
@@ -28,10 +33,56 @@ const std::vector<DocumentLine>& DocumentPanel::Lines() const {
     // Laid out again only when the panel has moved to a screen of another DPI.
     if (m_linesDpiX != logicalDpiX() || m_linesDpiY != logicalDpiY()) {
         m_lines = LayOutDocument(m_document, *this);
+        m_reading = ReadDocument(m_document, m_lines, *this);
         m_linesDpiX = logicalDpiX();
         m_linesDpiY = logicalDpiY();
     }
     return m_lines;
+}
+
+const std::vector<ReadingLine>& DocumentPanel::Reading() const {
+    Lines();
+    return m_reading;
+}
+
+void DocumentPanel::SetCaret(int offset) {
+    const int caret = std::clamp(offset, 0, static_cast<int>(ReadingText(Reading()).size()));
+    if (caret == m_caret) {
+        return;
+    }
+    m_caret = caret;
+    QAccessibleTextCursorEvent moved(this, m_caret);
+    QAccessible::updateAccessibility(&moved);
+}
+
+void DocumentPanel::keyPressEvent(QKeyEvent* event) {
+    const bool control = event->modifiers() & Qt::ControlModifier;
+    std::optional<CaretMove> move;
+    switch (event->key()) {
+        case Qt::Key_Left:
+            move = CaretMove::Back;
+            break;
+        case Qt::Key_Right:
+            move = CaretMove::Forward;
+            break;
+        case Qt::Key_Up:
+            move = CaretMove::Up;
+            break;
+        case Qt::Key_Down:
+            move = CaretMove::Down;
+            break;
+        case Qt::Key_Home:
+            move = control ? CaretMove::Start : CaretMove::LineStart;
+            break;
+        case Qt::Key_End:
+            move = control ? CaretMove::End : CaretMove::LineEnd;
+            break;
+        default:
+            QWidget::keyPressEvent(event);
+            return;
+    }
+    SetCaret(MoveCaret(Reading(), m_caret, *move));
+    event->accept();
 }
 
 void DocumentPanel::showEvent(QShowEvent* event) {

@@ -7,7 +7,10 @@
 
 // Shows a fixed document at its natural size from the top-left corner; whatever extends beyond
 // the panel is cut off. The program never edits it and handles none of its events; it takes the
-// keyboard focus in the tab order and gives screen readers the document's text.
+// keyboard focus in the tab order and gives screen readers the document's text. A caret that is
+// never drawn follows the arrow keys, Home and End through the text a screen reader reads, so
+// that it can read the document line by line and character by character; the panel shows the
+// same whatever the caret does.
 class DocumentPanel : public QWidget {
     Q_OBJECT
   public:
@@ -16,14 +19,24 @@ class DocumentPanel : public QWidget {
     const Document& Content() const { return m_document; }
     // The lines as this panel shows them at its current DPI.
     const std::vector<DocumentLine>& Lines() const;
+    // What a screen reader reads of them, placed in the panel's pixels.
+    const std::vector<ReadingLine>& Reading() const;
+
+    // Where the reading caret stands, as an offset of ReadingText(Reading()).
+    int Caret() const { return m_caret; }
+    // Moves it (kept within the text) and tells a screen reader.
+    void SetCaret(int offset);
 
   protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
   private:
     Document m_document;
     mutable std::vector<DocumentLine> m_lines;
+    mutable std::vector<ReadingLine> m_reading;
+    int m_caret = 0;
     mutable int m_linesDpiX = 0;
     mutable int m_linesDpiY = 0;
 };

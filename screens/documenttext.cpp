@@ -1,4 +1,4 @@
-// What the accessible text of a document panel needs of the panel: its lines as shown.
+// What the accessible text of a document panel needs of the panel: what it reads, and its caret.
 
 #include "accessibletext.h"
 #include "documentpanel.h"
@@ -7,26 +7,14 @@ bool IsDocumentPanel(const QObject& object) {
     return qobject_cast<const DocumentPanel*>(&object) != nullptr;
 }
 
-QStringList DocumentTextLines(const QObject& object) {
-    const auto* panel = qobject_cast<const DocumentPanel*>(&object);
-    if (panel == nullptr) {
-        return {};
-    }
-    QStringList lines;
-    for (const DocumentLine& line : panel->Lines()) {
-        QString text;
-        for (const DocumentLine::Piece& piece : line.pieces) {
-            text += piece.object != nullptr ? piece.object->spokenText : piece.text;
-        }
-        // The blanks that hang past the column, and the ones that only indent, are not heard.
-        lines << text.trimmed();
-    }
-    // Empty lines that only make room above and below the text are not lines to move through.
-    while (!lines.isEmpty() && lines.first().isEmpty()) {
-        lines.removeFirst();
-    }
-    while (!lines.isEmpty() && lines.last().isEmpty()) {
-        lines.removeLast();
-    }
-    return lines;
+const std::vector<ReadingLine>& DocumentReading(const QObject& panel) {
+    return static_cast<const DocumentPanel&>(panel).Reading();
+}
+
+int DocumentCaret(const QObject& panel) {
+    return static_cast<const DocumentPanel&>(panel).Caret();
+}
+
+void SetDocumentCaret(QObject& panel, int offset) {
+    static_cast<DocumentPanel&>(panel).SetCaret(offset);
 }

@@ -34,6 +34,8 @@ Form2::Form2(Navigator& navigator) : Screen(navigator, QStringLiteral("Form2"), 
     Label1->setWordWrap(true);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label1->setAccessibleName(Label1->text());
+    // Heard with the window's name on arrival: the focus goes to the bar, past the heading.
+    setAccessibleDescription(Label1->text());
     // The face standing in for MS Sans Serif may be wider than it: a title that needs a
     // second line grows downwards into the free band above the scroll bar instead of being cut.
     QRect titlePlace = TwipsRect(360, 240, 9135, 495);
@@ -57,6 +59,7 @@ Form2::Form2(Navigator& navigator) : Screen(navigator, QStringLiteral("Form2"), 
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setAccessibleName(QStringLiteral("Fattore di calibrazione"));
     Text1->setGeometry(TwipsRect(360, 2880, 735, 375));
+    Spoken::QuietFocusSelection(*Text1);
 
     Command1 = AddButton("Command1", QStringLiteral("OK - continua"), 3120, 2880, 1575, 615);
     Command3 = AddButton("Command3", QStringLiteral("ESCI"), 360, 4080, 1695, 615);
@@ -78,7 +81,7 @@ void Form2::Form_Activate() {
     values.P1 = ComputeP1();
     values.Incr = kActivationFactor;
     ShowIncr();
-    Draw();
+    Draw(false);
 }
 
 void Form2::HScroll1_Change() {
@@ -88,7 +91,7 @@ void Form2::HScroll1_Change() {
     }
     values.Incr = CalibrationFactor(HScroll1->value());
     ShowIncr();
-    Draw();
+    Draw(true);
 }
 
 void Form2::ShowIncr() {
@@ -97,7 +100,7 @@ void Form2::ShowIncr() {
     Text1->setText(QLocale().toString(values.Incr, 'g', 15));
 }
 
-void Form2::Draw() {
+void Form2::Draw(bool moved) {
     DrawingSurface& drawing = surface->surface();
     CalibrationFigure(values, drawing).COORDINATE();
     surface->Flush();
@@ -113,7 +116,8 @@ void Form2::Draw() {
                        "schermo l'ellisse è alta %2 volte la sua larghezza, e risulta una "
                        "circonferenza quando questo valore è 1")
             .arg(locale.toString(values.Incr, 'g', 15), locale.toString(aspect, 'f', 2)));
-    Spoken::TellCalibration(*HScroll1, values.Incr, aspect, [](int v) { return v * 0.02 + 0.51; });
+    Spoken::TellCalibration(
+        *HScroll1, values.Incr, aspect, [](int v) { return v * 0.02 + 0.51; }, moved);
 }
 
 void Form2::Command1_Click() {

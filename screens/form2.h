@@ -39,6 +39,6 @@ class Form2 : public Screen {
     // Text1 shows the current Incr.
     void ShowIncr();
     // The figure for the current Incr, over whatever the surface holds, shown at once, and the
-    // surface's description of it.
-    void Draw();
+    // surface's description of it; announced when the user has `moved` the bar.
+    void Draw(bool moved);
 };

@@ -55,6 +55,7 @@ QLineEdit* MakeField(const QString& name, const QString& text, QLabel* label, QW
     field->setGeometry(place);
     field->setAccessibleName(label->text());
     label->setBuddy(field);
+    Spoken::QuietFocusSelection(*field);
     return field;
 }
 

@@ -12,18 +12,23 @@
 
 Form4::Form4(Navigator& navigator, const Form2Values& calibration, Form3Values& parameters)
     : Screen(navigator, QStringLiteral("Form4"), true),
-      m_pause(navigator, [this] { DescribePause(); }),
+      m_pause(navigator, [this] { return DescribePause(); }),
       m_calibration(calibration),
       m_parameters(parameters) {
     Spoken::PrepareWindow(*this, QStringLiteral("disegno della superficie di rotazione"));
     surface = new SurfaceWidget(this, true);
     navigator.RegisterSurface(surface);
     surface->setAccessibleName(QStringLiteral("Disegno"));
-    DescribeSurface();
 
     Command1 = AddButton("Command1", QStringLiteral("RIPRENDI"), 960, 720, 1695, 615);
     Command2 = AddButton("Command2", QStringLiteral("Cancella e riprendi"), 3000, 720, 1695, 615);
     Command3 = AddButton("Command3", QStringLiteral("ESCI"), 960, 1800, 1695, 615);
+    // Where the focus is whenever it comes back to the window.
+    commands = new Spoken::CommandBar(*this);
+    for (QWidget* button : {Command1, Command2, Command3}) {
+        commands->Hold(*button);
+    }
+    DescribeSurface();
 
     // Tab order: "ESCI", "Cancella e riprendi", "RIPRENDI"; the focus starts on "ESCI".
     setTabOrder(Command3, Command2);
@@ -49,12 +54,21 @@ void Form4::Form_Activate() {
     surface->Flush();
 }
 
-QString Form4::FiguresDescription() const {
+namespace {
+
+// A palette colour by its Italian name.
+QString ColourName(int colour) {
     static const char* const kNames[kPaletteSize] = {
         "nero",         "blu",          "verde",         "ciano",          "rosso",
         "magenta",      "oliva",        "grigio chiaro", "grigio",         "blu chiaro",
         "verde chiaro", "ciano chiaro", "rosso chiaro",  "magenta chiaro", "giallo chiaro",
         "bianco"};
+    return QString::fromLatin1(kNames[PaletteIndex(colour)]);
+}
+
+}  // namespace
+
+QString Form4::FiguresDescription() const {
     const QLocale locale;
     QStringList parts;
     QString count;
@@ -71,10 +85,9 @@ QString Form4::FiguresDescription() const {
                               : QStringLiteral("Superficie di disegno: %1.").arg(count));
     int n = 0;
     const auto describe = [&](const DrawnFigure& f, const QString& state) {
-        const int index = PaletteIndex(f.colour);
         parts << QStringLiteral("Figura %1 in %2%3: q %4, m %5, p %6, alfa %7, beta %8.")
                      .arg(++n)
-                     .arg(QString::fromLatin1(kNames[index]), state)
+                     .arg(ColourName(f.colour), state)
                      .arg(locale.toString(f.q, 'g', 15), locale.toString(f.m, 'g', 15),
                           locale.toString(f.p, 'g', 15), locale.toString(f.alfa, 'g', 15),
                           locale.toString(f.beta, 'g', 15));
@@ -90,14 +103,21 @@ QString Form4::FiguresDescription() const {
 
 void Form4::DescribeSurface() {
     surface->setAccessibleDescription(FiguresDescription());
-    Spoken::TellDrawing(*this, FiguresDescription());
+    Spoken::TellDrawing(*commands, FiguresDescription());
 }
 
-void Form4::DescribePause() {
+QString Form4::DescribePause() {
     // The figure has taken its colour and its own copies of the constants before it pauses.
     m_partial = DrawnFigure{values.PQ.Value(), values.PM.Value(), values.PP.Value(),
                             values.AA.Value(), values.AB.Value(), m_parameters.Miocolor};
     DescribeSurface();
+    // The box covers the window it pauses: it says where it stands and what is drawn so far.
+    return QStringLiteral(
+               "%1. Disegnato il primo meridiano della figura %2, in %3, con i "
+               "segmenti di riferimento.")
+        .arg(accessibleName())
+        .arg(m_figures.size() + 1)
+        .arg(ColourName(m_partial->colour));
 }
 
 void Form4::Command1_Click() {

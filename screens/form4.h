@@ -32,6 +32,8 @@ class Form4 : public Screen {
     CaptionButton* Command1 = nullptr;
     CaptionButton* Command2 = nullptr;
     CaptionButton* Command3 = nullptr;
+    // Holds the three buttons; a screen reader hears the drawing as its name.
+    Spoken::CommandBar* commands = nullptr;
 
   private:
     struct DrawnFigure {
@@ -39,8 +41,9 @@ class Form4 : public Screen {
         int colour;
     };
     void DescribeSurface();
-    // At the pause inside a figure: the figure so far is on the drawing too.
-    void DescribePause();
+    // At the pause inside a figure: the figure so far is on the drawing too. Returns what the
+    // pause box tells a screen reader about the window it covers.
+    QString DescribePause();
     QList<DrawnFigure> m_figures;
     std::optional<DrawnFigure> m_partial;
     // The figure's pauses go through here to the screens' message box.

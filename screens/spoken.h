@@ -20,37 +20,63 @@ namespace Spoken {
 // The title bar keeps the caption alone.
 void PrepareWindow(QWidget& window, const QString& purpose);
 
-// The calibration as the focused bar tells it on every change: the factor in the default
-// locale, how many times taller than wide the traced ellipse is on screen (aspect), and, at the
-// setting that comes closest to a circle, that it does. The ellipse's height goes as 1 / factor;
-// factorAt gives the factor of each of the bar's positions.
+// The calibration as the focused bar tells it: the factor in the default locale, how many times
+// taller than wide the traced ellipse is on screen (aspect), and, at the setting that comes
+// closest to a circle, that it does. The ellipse's height goes as 1 / factor; factorAt gives the
+// factor of each of the bar's positions.
 QString CalibrationStatus(double factor, double aspect, bool closest);
-// Both go into the bar's description, read with the bar when it takes the focus, and each change
-// is announced (see announcer.h) while the bar has the focus.
+// Both go into the bar's description, read with the bar when it takes the focus. A change that
+// the user made (`announce`) is also announced (see announcer.h) while the bar has the focus;
+// the figure of an arrival is heard with the bar's description alone.
 void TellCalibration(QScrollBar& bar, double factor, double aspect,
-                     const std::function<double(int)>& factorAt);
+                     const std::function<double(int)>& factorAt, bool announce);
 
-// What the drawing holds, told by every button of the window: the focus is on one of them
-// whenever it comes back to the window.
-void TellDrawing(QWidget& window, const QString& description);
+// The drawing screen's buttons stand in one of these: a tool bar to a screen reader, named after
+// what the drawing holds. Orca says a tool bar's name when the focus comes into it from
+// elsewhere and on "where am I", but not when the focus moves between its buttons. It covers
+// the whole window, so that the buttons keep their places in the window's own coordinates, and
+// it paints nothing: what lies beneath shows through.
+class CommandBar : public QWidget {
+    Q_OBJECT
+  public:
+    explicit CommandBar(QWidget& window);
+    // Moves the button into the bar, at the same place.
+    void Hold(QWidget& button);
 
-// A field emptied by its check says why, after its label, until the mark is cleared: "non
-// valido: non è un numero" as its description. (Orca reads a field's label in place of its
-// name, so the name could not carry it.)
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+// What the drawing holds, told by the bar that holds the window's buttons.
+void TellDrawing(CommandBar& bar, const QString& description);
+
+// A field emptied by its check says why, after its label, as its description: "non valido: non
+// è un numero" while it is empty, and once the user has typed into it that the last check marked
+// it, which stays true while it is red. (Orca reads a field's label in place of its name, so the
+// name could not carry it.) Cleared when the field is whitened.
 void MarkInvalid(QLineEdit& field, const QString& reason);
 void ClearInvalid(QLineEdit& field);
 
+// A line edit selects its whole text when the keyboard's focus reaches it, and drops the
+// selection when the focus leaves; Qt 6.4 reports both before the focus itself, and Orca then
+// says the value and "selezionato" before the field and again with it, and "Testo non
+// selezionato" on leaving. The field still selects and deselects as always; only those two
+// reports are left out, and Orca reads the selection with the field.
+void QuietFocusSelection(QLineEdit& field);
+
 // Forwards each message to another sink, running a step before it: a figure's pause tells what
-// is on the drawing so far before the box takes the focus.
+// is on the drawing so far before the box takes the focus. The step's text, if any, is the box's
+// description as its button tells it: on the box's arrival after its own text and on "where am
+// I", which reads the focused button.
 class BeforeMessage : public MessageSink {
   public:
-    BeforeMessage(MessageSink& next, std::function<void()> before)
+    BeforeMessage(MessageSink& next, std::function<QString()> before)
         : m_next(next), m_before(std::move(before)) {}
     void ShowMessage(const std::string& text) override;
 
   private:
     MessageSink& m_next;
-    std::function<void()> m_before;
+    std::function<QString()> m_before;
 };
 
 }  // namespace Spoken

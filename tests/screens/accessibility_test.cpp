@@ -13,16 +13,21 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
+#include <QTest>
 #include <cmath>
+#include <limits>
 #include <vector>
 
+#include "announcer.h"
 #include "captionbutton.h"
+#include "documentpanel.h"
 #include "form1.h"
 #include "form2.h"
 #include "form3.h"
 #include "form4.h"
 #include "guitest.h"
 #include "screens.h"
+#include "spoken.h"
 #include "stepscrollbar.h"
 #include "surfacewidget.h"
 
@@ -237,29 +242,60 @@ TEST_F(ScreenReaderTest, AFieldsTextIsOneAttributeRun) {
     }
 }
 
-// A field emptied by its check says why until Form3 is activated again.
-TEST_F(ScreenReaderTest, ARejectedFieldSaysSoUntilTheNextActivation) {
+// A field emptied by its check says why while it is empty; once the user has typed into it, only
+// that the last check marked it (it stays red until Form3 is activated again, and so does that).
+TEST_F(ScreenReaderTest, ARejectedFieldSaysItIsNotValidOnlyWhileItIsEmpty) {
     ToForm3();
     Form3& form3 = screens.form3();
+    const auto told = [&](QLineEdit* field) {
+        return InTree(&form3, field)->text(QAccessible::Description);
+    };
     form3.Text7->setText(QStringLiteral("x"));
     Avanti();
     EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Angolo beta non è un numero")});
-    EXPECT_EQ(InTree(&form3, form3.Text7)->text(QAccessible::Description),
-              "non valido: non è un numero");
-    EXPECT_EQ(InTree(&form3, form3.Text1)->text(QAccessible::Description), QString());
-    // Still marked while nothing activates Form3 (a second refusal of another field).
+    EXPECT_EQ(told(form3.Text7), "non valido: non è un numero");
+    EXPECT_EQ(told(form3.Text1), QString());
+    // Corrected: true of what it holds, and still of the red.
+    form3.Text7->setText(QStringLiteral("30"));
+    EXPECT_FALSE(told(form3.Text7).contains("non valido")) << told(form3.Text7).toStdString();
+    EXPECT_EQ(told(form3.Text7), "segnato in rosso dall'ultimo controllo");
+    // Emptied by the user: not a number again.
+    form3.Text7->setText(QString());
+    EXPECT_EQ(told(form3.Text7), "non valido: non è un numero");
+    form3.Text7->setText(QStringLiteral("30"));
+    // A second refusal, of another field, while nothing activates Form3.
     form3.Text1->setText(QStringLiteral("y"));
     Avanti();
-    EXPECT_EQ(InTree(&form3, form3.Text7)->text(QAccessible::Description),
-              "non valido: non è un numero");
-    EXPECT_EQ(InTree(&form3, form3.Text1)->text(QAccessible::Description),
-              "non valido: non è un numero");
+    EXPECT_EQ(told(form3.Text1), "non valido: non è un numero");
+    EXPECT_EQ(told(form3.Text7), "segnato in rosso dall'ultimo controllo");
     screens.Show(screens.form2());
     Settle();
     screens.Show(form3);
     Settle();
-    EXPECT_EQ(InTree(&form3, form3.Text7)->text(QAccessible::Description), QString());
-    EXPECT_EQ(InTree(&form3, form3.Text1)->text(QAccessible::Description), QString());
+    EXPECT_EQ(told(form3.Text7), QString());
+    EXPECT_EQ(told(form3.Text1), QString());
+    // Whitened, the field no longer follows its text.
+    form3.Text1->setText(QString());
+    EXPECT_EQ(told(form3.Text1), QString());
+}
+
+// The keyboard reaching a field still selects its text, and leaving it drops the selection, as
+// a sighted user sees; only the reports of both to a screen reader are left out.
+TEST_F(ScreenReaderTest, TabStillSelectsAFieldsTextAndLeavingDropsIt) {
+    ToForm3();
+    Form3& form3 = screens.form3();
+    QApplication::setActiveWindow(&form3);
+    form3.Text1->setFocus(Qt::OtherFocusReason);
+    Settle();
+    QTest::keyClick(form3.Text1, Qt::Key_Tab);
+    Settle();
+    ASSERT_TRUE(form3.Text2->hasFocus());
+    EXPECT_EQ(form3.Text2->selectedText(), "9");
+    QTest::keyClick(form3.Text2, Qt::Key_Tab);
+    Settle();
+    EXPECT_TRUE(form3.Text3->hasFocus());
+    EXPECT_FALSE(form3.Text2->hasSelectedText());
+    EXPECT_EQ(form3.Text3->selectedText(), "0");
 }
 
 // The bar tells the factor and the ellipse's shape, and at the setting closest to a circle that
@@ -371,31 +407,115 @@ TEST_F(ScreenReaderTest, OnATallAreaTheBarsLastSettingIsTheRoundest) {
     }
 }
 
-// Form4's buttons, where the focus comes back, tell what the drawing holds, also during the
-// pause inside a figure.
-TEST_F(ScreenReaderTest, TheDrawingWindowsButtonsTellTheDrawingAlsoDuringThePause) {
+// Form4's buttons stand in a tool bar named after what the drawing holds, also during the pause
+// inside a figure: a screen reader says it when the focus comes into the bar and on "where am
+// I", not on every move between the buttons, which say nothing of the drawing themselves.
+TEST_F(ScreenReaderTest, TheDrawingIsToldByTheBarOfTheButtonsNotByEachButton) {
     ToForm3();
     Form4& form4 = screens.form4();
-    QStringList duringPause;
-    boxes.onShown = [&](QMessageBox&) {
-        duringPause.clear();
-        for (QWidget* b :
-             {static_cast<QWidget*>(form4.Command1), static_cast<QWidget*>(form4.Command3)}) {
-            duringPause << InTree(&form4, b)->text(QAccessible::Description);
-        }
-    };
+    const auto bar = [&] { return InTree(&form4, form4.commands); };
+    QString duringPause;
+    boxes.onShown = [&](QMessageBox&) { duringPause = bar()->text(QAccessible::Name); };
     Avanti();
-    ASSERT_EQ(duringPause.size(), 2);
-    for (const QString& told : duringPause) {
-        EXPECT_EQ(told,
-                  "Superficie di disegno: il primo meridiano della figura 1. Figura 1 in "
-                  "blu, finora il primo meridiano: q 5, m 9, p 0, alfa 45, beta 45.");
-    }
-    const QString after = InTree(&form4, form4.Command3)->text(QAccessible::Description);
-    EXPECT_EQ(after,
+    ASSERT_NE(bar(), nullptr);
+    EXPECT_EQ(bar()->role(), QAccessible::ToolBar);
+    EXPECT_EQ(duringPause,
+              "Superficie di disegno: il primo meridiano della figura 1. Figura 1 in "
+              "blu, finora il primo meridiano: q 5, m 9, p 0, alfa 45, beta 45.");
+    EXPECT_EQ(bar()->text(QAccessible::Name),
               "Superficie di disegno: 1 figura di rotazione. Figura 1 in blu: q 5, m 9, p "
               "0, alfa 45, beta 45.");
-    EXPECT_EQ(InTree(&form4, form4.Command2)->text(QAccessible::Description), after);
+    for (QWidget* b : {static_cast<QWidget*>(form4.Command1), static_cast<QWidget*>(form4.Command2),
+                       static_cast<QWidget*>(form4.Command3)}) {
+        SCOPED_TRACE(b->objectName().toStdString());
+        QAccessibleInterface* button = InTree(&form4, b);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->parent()->object(), form4.commands);
+        EXPECT_EQ(button->text(QAccessible::Description), QString());
+    }
+    // The bar covers the window and paints nothing: the figure shows under it.
+    EXPECT_EQ(form4.commands->geometry(), form4.rect());
+    EXPECT_FALSE(form4.commands->autoFillBackground());
+}
+
+// The pause box covers the drawing window: it says which screen that is and what is drawn so
+// far, on its button, which a screen reader reads on the box's arrival and on "where am I". The
+// figures count from the last clearing; the colour is the figure's own. Its text stays as it is.
+TEST_F(ScreenReaderTest, ThePauseBoxTellsTheScreenItCoversAndTheFirstMeridian) {
+    ToForm3();
+    Form4& form4 = screens.form4();
+    QStringList told;
+    QStringList shown;
+    boxes.onShown = [&](QMessageBox& box) {
+        shown << box.text();
+        QString buttons;
+        for (QAbstractButton* button : box.buttons()) {
+            buttons += InTree(&box, button)->text(QAccessible::Description);
+        }
+        told << buttons;
+    };
+    Avanti();
+    form4.Command1->click();  // RIPRENDI: the drawing stays
+    Settle();
+    Avanti();
+    form4.Command2->click();  // Cancella e riprendi
+    Settle();
+    Avanti();
+    const QString where = QStringLiteral("Form4: disegno della superficie di rotazione. ");
+    EXPECT_EQ(told,
+              (QStringList{where + "Disegnato il primo meridiano della figura 1, in blu, con i "
+                                   "segmenti di riferimento.",
+                           where + "Disegnato il primo meridiano della figura 2, in verde, con i "
+                                   "segmenti di riferimento.",
+                           where + "Disegnato il primo meridiano della figura 1, in ciano, con i "
+                                   "segmenti di riferimento."}));
+    EXPECT_EQ(shown, QStringList(3, QStringLiteral(" Figura di base")));
+    // Other messages tell nothing more.
+    boxes.seen.clear();
+    told.clear();
+    form4.Command1->click();
+    Settle();
+    screens.form3().Text1->setText(QStringLiteral("q"));
+    Avanti();
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Parametro q non è un numero")});
+    EXPECT_EQ(told, QStringList{QString()});
+}
+
+// The calibration screen's red heading is heard on arrival, with the window's name; the factor
+// is told by the bar, and announced only when the user moves it, from a status bar, where Orca
+// says no role word before it.
+TEST_F(ScreenReaderTest, TheCalibrationHeadingComesWithTheWindowAndTheFactorOnlyOnAMove) {
+    screens.form1().Command1->click();
+    Settle();
+    Form2& form2 = screens.form2();
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&form2)->text(QAccessible::Description),
+              "Per calibrare l' impostazione corretta della risoluzione dello SCHERMO");
+    ASSERT_TRUE(form2.HScroll1->hasFocus());
+    const auto announced = [&] {
+        auto* announcer = form2.findChild<Spoken::Announcer*>();
+        return announcer == nullptr
+                   ? QString()
+                   : InTree(&form2, announcer->Notification())->text(QAccessible::Name);
+    };
+    EXPECT_EQ(announced(), QString());
+    QTest::keyClick(form2.HScroll1, Qt::Key_Right);
+    Settle();
+    const QString status = InTree(&form2, form2.HScroll1)->text(QAccessible::Description);
+    EXPECT_TRUE(status.startsWith("fattore 0,55, ")) << status.toStdString();
+    EXPECT_EQ(announced(), status);
+    auto* announcer = form2.findChild<Spoken::Announcer*>();
+    QAccessibleInterface* notification = InTree(&form2, announcer->Notification());
+    EXPECT_EQ(notification->role(), QAccessible::Notification);
+    EXPECT_EQ(notification->parent()->role(), QAccessible::StatusBar);
+    // Back from Form3: the arrival draws at 0,51 again and announces nothing new.
+    form2.Command1->click();
+    Settle();
+    screens.Show(form2);
+    Settle();
+    EXPECT_EQ(announced(), status);
+    EXPECT_TRUE(InTree(&form2, form2.HScroll1)
+                    ->text(QAccessible::Description)
+                    .startsWith("fattore 0,51, "));
 }
 
 struct DocumentCase {
@@ -465,6 +585,113 @@ TEST_F(ScreenReaderTest, TheDocumentsTellTheirText) {
     for (const char* word : {"alfa", "epsilon", "coseno", "tangente"}) {
         EXPECT_TRUE(welcome.contains(QString::fromLatin1(word))) << word;
     }
+}
+
+// Both documents read line by line and character by character, as shown: each character has a
+// place of its own inside the panel, where it is found again; the lines go down the panel in
+// order; the formula's words are lines of their own over its picture.
+TEST_F(ScreenReaderTest, EveryCharacterOfTheDocumentsStandsWhereItIsShown) {
+    ToForm3();
+    for (const char* name : {"Form1", "Form3"}) {
+        SCOPED_TRACE(name);
+        Screen* screen = ScreenNamed(QString::fromLatin1(name));
+        QWidget* panel = screen->findChild<QWidget*>(QStringLiteral("OLE1"));
+        QAccessibleTextInterface* text = InTree(screen, panel)->textInterface();
+        ASSERT_NE(text, nullptr);
+        const QRect inside(panel->mapToGlobal(QPoint(0, 0)), panel->size());
+        const QString whole = text->text(0, -1);
+        int lineTop = std::numeric_limits<int>::min();
+        int lines = 0;
+        for (int offset = 0; offset < whole.size(); ++offset) {
+            SCOPED_TRACE(offset);
+            const QRect place = text->characterRect(offset);
+            if (whole[offset] == '\n') {
+                continue;
+            }
+            ASSERT_FALSE(place.isEmpty());
+            EXPECT_TRUE(inside.contains(place)) << whole.mid(offset, 10).toStdString();
+            // The pixel in the middle of the box (a picture's words may be narrower than one).
+            EXPECT_EQ(text->offsetAtPoint(place.topLeft() +
+                                          QPoint(place.width() / 2, place.height() / 2)),
+                      offset);
+            if (offset == 0 || whole[offset - 1] == '\n') {
+                EXPECT_GT(place.top(), lineTop) << "line " << lines;
+                lineTop = place.top();
+                ++lines;
+            }
+        }
+        EXPECT_EQ(lines, whole.count('\n') + 1 - whole.count("\n\n"));
+        EXPECT_EQ(text->offsetAtPoint(inside.bottomRight() + QPoint(10, 10)), -1);
+    }
+    const QStringList welcome =
+        InTree(&screens.form1(), screens.form1().OLE1)->textInterface()->text(0, -1).split('\n');
+    const QStringList expected = {"ROTAZIONE DI UNA FIGURA POSTA SU UN PIANO",
+                                  "",
+                                  "Sia una iperbole su un piano contenete",
+                                  "l’asse z e il cui centro coincide con",
+                                  "l’origine cartesiano. Vedi testo, cap. 3.",
+                                  "L’equazione è:",
+                                  "Un sistema di tre equazioni, riunite da una parentesi graffa."};
+    EXPECT_EQ(welcome.mid(0, expected.size()), expected);
+    ASSERT_EQ(welcome.size(), expected.size() + 5);
+    EXPECT_TRUE(welcome[7].startsWith("Prima: segmento OA per coseno di alfa uno, uguale a x"));
+    EXPECT_TRUE(welcome[9].endsWith("uguale a m per tangente di alfa."));
+    EXPECT_EQ(welcome.mid(10), (QStringList{"Dove OC è la distanza del centro",
+                                            "dell’Iperbole dall’ Origine cartesiano."}));
+}
+
+// The arrow keys, Home and End move a caret that a screen reader follows through the document;
+// it is never drawn, and the panel looks the same wherever it stands.
+TEST_F(ScreenReaderTest, TheKeysMoveAReadingCaretThatIsNeverShown) {
+    Form1& form1 = screens.form1();
+    auto* panel = static_cast<DocumentPanel*>(form1.OLE1);
+    QAccessibleTextInterface* text = InTree(&form1, panel)->textInterface();
+    ASSERT_NE(text, nullptr);
+    const QImage before = panel->grab().toImage();
+    const auto line = [&] {
+        int start = -1;
+        int end = -1;
+        return text->textAtOffset(text->cursorPosition(), QAccessible::LineBoundary, &start, &end)
+            .remove('\n');
+    };
+    EXPECT_EQ(text->cursorPosition(), 0);
+    EXPECT_EQ(line(), "ROTAZIONE DI UNA FIGURA POSTA SU UN PIANO");
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* line;
+        int column;
+    } steps[] = {
+        {Qt::Key_Right, Qt::NoModifier, "ROTAZIONE DI UNA FIGURA POSTA SU UN PIANO", 1},
+        {Qt::Key_Down, Qt::NoModifier, "", 0},
+        {Qt::Key_Down, Qt::NoModifier, "Sia una iperbole su un piano contenete", 0},
+        {Qt::Key_End, Qt::NoModifier, "Sia una iperbole su un piano contenete", 38},
+        {Qt::Key_Down, Qt::NoModifier, "l’asse z e il cui centro coincide con", 37},
+        {Qt::Key_Left, Qt::NoModifier, "l’asse z e il cui centro coincide con", 36},
+        {Qt::Key_Home, Qt::NoModifier, "l’asse z e il cui centro coincide con", 0},
+        {Qt::Key_Up, Qt::NoModifier, "Sia una iperbole su un piano contenete", 0},
+        {Qt::Key_End, Qt::ControlModifier, "dell’Iperbole dall’ Origine cartesiano.", 39},
+        {Qt::Key_Down, Qt::NoModifier, "dell’Iperbole dall’ Origine cartesiano.", 39},
+        {Qt::Key_Right, Qt::NoModifier, "dell’Iperbole dall’ Origine cartesiano.", 39},
+        {Qt::Key_Home, Qt::ControlModifier, "ROTAZIONE DI UNA FIGURA POSTA SU UN PIANO", 0},
+        {Qt::Key_Left, Qt::NoModifier, "ROTAZIONE DI UNA FIGURA POSTA SU UN PIANO", 0},
+        {Qt::Key_Up, Qt::NoModifier, "ROTAZIONE DI UNA FIGURA POSTA SU UN PIANO", 0},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.line);
+        QTest::keyClick(panel, step.key, step.modifiers);
+        EXPECT_EQ(line(), QString::fromUtf8(step.line));
+        int start = -1;
+        int end = -1;
+        text->textAtOffset(text->cursorPosition(), QAccessible::LineBoundary, &start, &end);
+        EXPECT_EQ(text->cursorPosition() - start, step.column);
+    }
+    // A screen reader may put the caret anywhere within the text.
+    text->setCursorPosition(5);
+    EXPECT_EQ(text->cursorPosition(), 5);
+    text->setCursorPosition(100000);
+    EXPECT_EQ(text->cursorPosition(), text->characterCount());
+    EXPECT_EQ(panel->grab().toImage(), before);
 }
 
 TEST_F(ScreenReaderTest, TheCalibrationSurfaceTellsItsFigureAndTheCurrentFactor) {

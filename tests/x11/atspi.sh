@@ -5,10 +5,19 @@ ATSPI_GROUPS=()
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 eval "x11_$(declare -f cleanup)"
+# stop_atspi: ends every group started here, and waits for their leaders, which are this
+# shell's children (a leader left running would keep the final wait of the cleanup waiting).
+stop_atspi() {
+    local group
+    for group in "${ATSPI_GROUPS[@]}"; do
+        kill -- "-$group" 2>/dev/null || true
+        wait "$group" 2>/dev/null || true
+    done
+    ATSPI_GROUPS=()
+}
 cleanup() {
     local status=$?
-    local group
-    for group in "${ATSPI_GROUPS[@]}"; do kill -- "-$group" 2>/dev/null || true; done
+    stop_atspi
     (exit "$status")
     x11_cleanup
 }

@@ -3,6 +3,11 @@
   atspi_probe.py dump      every object of the program, one a line
   atspi_probe.py focused   the object that has the focus, in the same form
   atspi_probe.py lines     the focused object's text, one line (AT-SPI line boundary) a line
+  atspi_probe.py focused-extents   the focused object's box on screen: x y width height
+  atspi_probe.py places    where the focused object's characters stand on screen: each line's
+                           text, then the top and bottom of its first character's box; and
+                           last, how many characters are not found again at their own box's
+                           middle ("misplaced N")
 
 A line is: role, name, description, text, value, attribute run at offset 0 ("start-end"),
 states, separated by tabs; line breaks inside a field become " / ".
@@ -73,6 +78,27 @@ def main(command):
             if end <= offset:
                 break
             offset = end
+    elif command == "focused-extents":
+        print("%d %d %d %d" % tuple(focused().queryComponent().getExtents(pyatspi.DESKTOP_COORDS)))
+    elif command == "places":
+        text = focused().queryText()
+        misplaced = 0
+        offset = 0
+        while offset < text.characterCount:
+            line, start, end = text.getTextAtOffset(offset, pyatspi.TEXT_BOUNDARY_LINE_START)
+            x, y, w, h = text.getCharacterExtents(start, pyatspi.DESKTOP_COORDS)
+            print("%s\t%d\t%d" % (flat(line.rstrip("\n")), y, y + h))
+            for o in range(start, end):
+                if text.getText(o, o + 1) == "\n":
+                    continue
+                x, y, w, h = text.getCharacterExtents(o, pyatspi.DESKTOP_COORDS)
+                if w <= 0 or h <= 0 or text.getOffsetAtPoint(x + w // 2, y + h // 2,
+                                                             pyatspi.DESKTOP_COORDS) != o:
+                    misplaced += 1
+            if end <= offset:
+                break
+            offset = end
+        print("misplaced %d" % misplaced)
     else:
         sys.exit("unknown command " + command)
 

@@ -6,8 +6,12 @@
 #   - on every move of the calibration bar, the factor and the ellipse's shape, and at the
 #     setting closest to a circle that it is;
 #   - a field's whole value on focus;
-#   - a field emptied by its check, that it is not valid;
-#   - the drawing's figures when the focus comes back to the drawing window's buttons.
+#   - on arriving at the calibration screen its red heading, and the factor once;
+#   - a field emptied by its check, that it is not valid, and once corrected, no longer;
+#   - a field's value and its selection once on Tab, and nothing about it on leaving;
+#   - in the pause box, the screen it covers and what is drawn, also on "where am I";
+#   - the drawing's figures when the focus comes back to the drawing window's buttons and on
+#     "where am I", but not again on Tab between them.
 source "$(dirname "$0")/xsession.sh"
 source "$(dirname "$0")/atspi.sh"
 
@@ -16,9 +20,11 @@ ROLE=1 NAME=2 DESCRIPTION=3 TEXT=4 VALUE=5 RUN=6
 
 start_x
 start_atspi
+# Without the bus's address on the root window (a bus launcher that started without this X
+# display, as in a Wayland session, leaves none) every client asks the session bus for it, and
+# Qt joins the accessibility bus only once the answer comes, while its first window opens.
+xprop -root -remove AT_SPI_BUS
 [[ -n "${ORCA:-}" ]] && start_orca
-# The user's locale is Italian; the machine has no such C locale, and Qt needs none.
-LANG=it_IT.UTF-8 start_app
 
 # focused_has FIELD TEXT: the focused object's field contains TEXT.
 # (Output is taken whole before it is searched: grep -q closing the pipe early would fail it.)
@@ -39,6 +45,19 @@ wait_tree() { wait_until 10 "an object matching '$1'" tree_has "$1"; }
 MARK=0
 mark() { [[ -n "${ORCA:-}" ]] && MARK=$(heard_mark) || true; }
 said() { grep -qF -- "$1" <<<"$(heard_since "$MARK")"; }
+# times_said TEXT: how many lines said since the last mark hold TEXT.
+times_said() { heard_since "$MARK" | grep -cF -- "$1" || true; }
+# not_said TEXT...: with Orca, none of them was said since the last mark.
+not_said() {
+    [[ -n "${ORCA:-}" ]] || return 0
+    local text
+    for text in "$@"; do
+        said "$text" && fail "Orca said '$text' (it said: $(heard_since "$MARK" | tr '\n' '|'))"
+    done
+    return 0
+}
+# where_am_i: Orca's "where am I" (the keypad's Enter), only with Orca.
+where_am_i() { [[ -z "${ORCA:-}" ]] || key KP_Enter; }
 # heard TEXT...: with Orca, each TEXT is in what it said since the last mark.
 heard() {
     [[ -n "${ORCA:-}" ]] || return 0
@@ -47,6 +66,22 @@ heard() {
         wait_until 15 "Orca to say '$text' (it said: $(heard_since "$MARK" | tr '\n' '|'))" said "$text"
     done
 }
+
+if [[ -n "${ORCA:-}" ]]; then
+    # Each start races the accessibility bridge's joining the bus with the window's activation.
+    for n in $(seq 40); do
+        step "start $n of 40: Orca says Form1's name and the document's first line"
+        mark
+        LANG=it_IT.UTF-8 start_app
+        heard "Form1: presentazione del problema" "ROTAZIONE DI UNA FIGURA POSTA SU UN PIANO"
+        kill "$APP_PID"
+        wait "$APP_PID" 2>/dev/null || true
+        APP_PID=""
+    done
+    lap
+fi
+# The user's locale is Italian; the machine has no such C locale, and Qt needs none.
+LANG=it_IT.UTF-8 start_app
 
 step "Form1: the window's name tells its purpose; the document is read-only text, line by line"
 wait_window Form1 >/dev/null
@@ -60,20 +95,65 @@ lines=$(atspi lines)
 [[ "$(head -1 <<<"$lines")" == "ROTAZIONE DI UNA FIGURA POSTA SU UN PIANO" ]] ||
     fail "first line: '$(head -1 <<<"$lines")'"
 (($(wc -l <<<"$lines") >= 6)) || fail "the document has only these lines: $lines"
-grep -q "^Un sistema di tre equazioni.*per coseno di epsilon.*per tangente di alfa\.$" <<<"$lines" ||
-    fail "the formula is not read in words on a line of its own: $lines"
+grep -qx "Un sistema di tre equazioni, riunite da una parentesi graffa\." <<<"$lines" &&
+    grep -q "^Prima: .*per coseno di epsilon\.$" <<<"$lines" &&
+    grep -q "^Terza: .*per tangente di alfa\.$" <<<"$lines" ||
+    fail "the formula is not read in words on lines of its own: $lines"
+# Each character stands where it is shown: every line starts lower than the one before, inside
+# the panel, and each character is found again at its own place.
+places=$(atspi places)
+[[ "$(tail -1 <<<"$places")" == "misplaced 0" ]] || fail "characters out of place: $places"
+panel=$(atspi focused-extents)
+read -r px py pw ph <<<"$panel"
+awk -F'\t' -v top="$py" -v bottom="$((py + ph))" '
+    /^misplaced/ { next }
+    { if ((NR > 1 && $2 <= prev) || $2 < top || $3 > bottom) bad = bad NR " "; prev = $2 }
+    END { if (bad != "") { print bad; exit 1 } }' <<<"$places" ||
+    fail "lines out of order or outside the panel ($panel): $(tr "\n" "|" <<<"$places")"
 lap
 
-step "Form2: the bar tells the factor and the ellipse's shape"
+step "Form1: the arrow keys read the document, a line or a character at a time"
+mapfile -t expected < <(tail -n +2 <<<"$lines")
+for line in "${expected[@]}"; do
+    mark
+    key Down
+    if [[ -z "$line" ]]; then
+        heard "vuota"
+    else
+        heard "$line"
+    fi
+done
+# On the last line, at its start: its second character, then its first.
+mark
+key Right
+heard "CHAR ${expected[-1]:1:1}"
+mark
+key Left
+heard "CHAR ${expected[-1]:0:1}"
+lap
+
+step "Form2: its red heading, then the bar tells the factor and the ellipse's shape, once"
+mark
 key Tab Return
 wait_window Form2 >/dev/null
 wait_active Form2
-wait_tree $'^filler\tForm2: calibrazione dello schermo\t'
+wait_tree $'^filler\tForm2: calibrazione dello schermo\tPer calibrare l\' impostazione corretta della risoluzione dello SCHERMO\t'
 wait_focused $ROLE "scroll bar"
 wait_focused $DESCRIPTION "fattore 0,51, ellisse alta "
+heard "Per calibrare l' impostazione corretta della risoluzione dello SCHERMO" "fattore 0,51, ellisse alta "
 lap
 
-step "Right: 0,55, the setting closest to a circle; Right: 0,57, which is not"
+step "Right: 0,55, the setting closest to a circle; Right: 0,57, which is not; no role word"
+key Right
+heard "fattore 0,55"
+# Everything of the arrival was said before what the key caused.
+if [[ -n "${ORCA:-}" ]]; then
+    n=$(times_said "fattore 0,51")
+    ((n == 1)) || fail "the factor of the arrival said $n times: $(heard_since "$MARK" | tr '\n' '|')"
+fi
+not_said "notifica"
+key Left
+wait_focused $DESCRIPTION "fattore 0,53, "
 mark
 key Right
 wait_focused $DESCRIPTION "fattore 0,55, ellisse alta 1,00 volte la larghezza: la più vicina a una circonferenza"
@@ -84,6 +164,7 @@ key Right
 wait_focused $DESCRIPTION "fattore 0,57, ellisse alta 0,97 volte la larghezza"
 focused_has $DESCRIPTION "vicina" && fail "0,57 told as the closest: $(atspi focused)"
 heard "fattore 0,57, ellisse alta 0,97 volte la larghezza"
+not_said "notifica"
 [[ "$(atspi focused | cut -f $VALUE)" == 3 ]] || fail "the bar's value: $(atspi focused)"
 lap
 
@@ -92,7 +173,12 @@ mark
 key Tab
 wait_focused $NAME "Fattore di calibrazione"
 [[ "$(atspi focused | cut -f $TEXT,$RUN)" == $'0,57\t0-4' ]] || fail "factor field: $(atspi focused)"
-heard "0,57 selezionato"
+heard "Fattore di calibrazione" "0,57"
+# The value once, with the field: nothing of it before the field's name.
+if [[ -n "${ORCA:-}" ]]; then
+    n=$(times_said "0,57")
+    ((n == 1)) || fail "the factor's value said $n times: $(heard_since "$MARK" | tr '\n' '|')"
+fi
 lap
 
 step "OK - continua: Form3, every field's value whole"
@@ -109,7 +195,18 @@ mark
 # q, m, p, AVANTI, ESCI, alfa.
 key Tab Tab Tab Tab Tab
 wait_focused $NAME "Angolo (alfa)"
-heard "45 selezionato"
+heard "Angolo (alfa)" "45"
+mark
+key Tab
+wait_focused $NAME "Angolo (beta)"
+heard "Angolo (beta)"
+# Leaving alfa says nothing of its text; beta's value comes once, with its name.
+not_said "non selezionato"
+if [[ -n "${ORCA:-}" ]]; then
+    n=$(times_said "45")
+    ((n == 1)) || fail "beta's value said $n times: $(heard_since "$MARK" | tr '\n' '|')"
+fi
+key shift+Tab
 lap
 
 step "q = abc, AVANTI: refused; back on q, the field says it is not valid"
@@ -133,25 +230,46 @@ wait_focused $DESCRIPTION "non valido: non è un numero"
 heard "Parametro (q)" "non valido: non è un numero"
 lap
 
-step "q = 5, AVANTI: during the pause the buttons tell the first meridian"
+step "q = 5: still red, but no longer said to be not valid"
 xdotool type --delay 30 5
+wait_focused $DESCRIPTION "segnato in rosso dall'ultimo controllo"
+mark
+# Out to the note, the last in the order, and back.
+key shift+Tab
+wait_focused $NAME "Nota sui valori"
+key Tab
+wait_focused $NAME "Parametro (q)"
+focused_has $DESCRIPTION "non valido" && fail "the corrected field: $(atspi focused)"
+heard "Parametro (q)" "segnato in rosso dall'ultimo controllo"
+not_said "non valido"
+lap
+
+step "AVANTI: the pause box tells the screen it covers and the first meridian, also on where am I"
 key Tab Tab Tab
 wait_focused $NAME "AVANTI"
+mark
 key Return
 form4=$(wait_window Form4)
 wait_box >/dev/null
-wait_tree $'^push button\tESCI\tSuperficie di disegno: il primo meridiano della figura 1\. Figura 1 in blu, finora il primo meridiano: q 5, m 9, p 0, alfa 45, beta 45\.'
+PAUSE_TOLD="Form4: disegno della superficie di rotazione. Disegnato il primo meridiano della figura 1, in blu, con i segmenti di riferimento."
+wait_tree $'^push button\tOK\t'"${PAUSE_TOLD//./\\.}"
+wait_tree $'^tool bar\tSuperficie di disegno: il primo meridiano della figura 1\. Figura 1 in blu, finora il primo meridiano: q 5, m 9, p 0, alfa 45, beta 45\.'
 wait_tree $'^filler\tDisegno\tSuperficie di disegno: il primo meridiano della figura 1\.'
+heard "Figura di base" "OK" "$PAUSE_TOLD"
+mark
+where_am_i
+heard "OK" "$PAUSE_TOLD"
 lap
 
-step "OK: the figure is finished; the focus on ESCI tells it"
+step "OK: the figure is finished; the focus on ESCI tells it, as where am I does"
 mark
 key Return
 wait_gone Vortena
 wait_active Form4
 wait_focused $NAME "ESCI"
-wait_focused $DESCRIPTION "Superficie di disegno: 1 figura di rotazione. Figura 1 in blu: q 5, m 9, p 0, alfa 45, beta 45."
-heard "ESCI" "Figura 1 in blu: q 5, m 9, p 0, alfa 45, beta 45."
+DRAWN="Superficie di disegno: 1 figura di rotazione. Figura 1 in blu: q 5, m 9, p 0, alfa 45, beta 45."
+wait_tree $'^tool bar\t'"${DRAWN//./\\.}"
+heard "$DRAWN" "ESCI"
 wait_tree $'^filler\tForm4: disegno della superficie di rotazione\t'
 # The title bars keep the captions.
 for caption in Form1 Form2 Form3 Form4; do
@@ -159,8 +277,24 @@ for caption in Form1 Form2 Form3 Form4; do
 done
 lap
 
+step "Tab between the drawing's buttons: the button alone; where am I tells the drawing"
+mark
+key Tab
+wait_focused $NAME "Cancella e riprendi"
+heard "Cancella e riprendi"
+# Where am I is heard after all that the Tab caused.
+MARK_TAB=$MARK
+where_am_i
+heard "$DRAWN"
+if [[ -n "${ORCA:-}" ]]; then
+    MARK=$MARK_TAB
+    n=$(times_said "Figura 1 in blu")
+    ((n == 1)) || fail "the drawing said $n times for a Tab and a where am I: $(heard_since "$MARK" | tr '\n' '|')"
+fi
+lap
+
 step "RIPRENDI: Form3 is activated again, and the mark is gone; its ESCI ends the program"
-key shift+Tab
+key Tab
 wait_focused $NAME "RIPRENDI"
 key Return
 wait_active Form3
@@ -171,4 +305,6 @@ key space
 wait_exit 10
 [[ $EXIT_STATUS -eq 0 ]] || fail "exit status $EXIT_STATUS"
 lap
+
+stop_atspi
 echo "walk_atspi${ORCA:+ with Orca} passed"
