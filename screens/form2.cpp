@@ -116,8 +116,7 @@ void Form2::Draw(bool moved) {
                        "schermo l'ellisse è alta %2 volte la sua larghezza, e risulta una "
                        "circonferenza quando questo valore è 1")
             .arg(locale.toString(values.Incr, 'g', 15), locale.toString(aspect, 'f', 2)));
-    Spoken::TellCalibration(
-        *HScroll1, values.Incr, aspect, [](int v) { return v * 0.02 + 0.51; }, moved);
+    Spoken::TellCalibration(*HScroll1, values.Incr, aspect, CalibrationFactor, moved);
 }
 
 void Form2::Command1_Click() {

@@ -54,20 +54,6 @@ void Form4::Form_Activate() {
     surface->Flush();
 }
 
-namespace {
-
-// A palette colour by its Italian name.
-QString ColourName(int colour) {
-    static const char* const kNames[kPaletteSize] = {
-        "nero",         "blu",          "verde",         "ciano",          "rosso",
-        "magenta",      "oliva",        "grigio chiaro", "grigio",         "blu chiaro",
-        "verde chiaro", "ciano chiaro", "rosso chiaro",  "magenta chiaro", "giallo chiaro",
-        "bianco"};
-    return QString::fromLatin1(kNames[PaletteIndex(colour)]);
-}
-
-}  // namespace
-
 QString Form4::FiguresDescription() const {
     const QLocale locale;
     QStringList parts;
@@ -87,7 +73,7 @@ QString Form4::FiguresDescription() const {
     const auto describe = [&](const DrawnFigure& f, const QString& state) {
         parts << QStringLiteral("Figura %1 in %2%3: q %4, m %5, p %6, alfa %7, beta %8.")
                      .arg(++n)
-                     .arg(ColourName(f.colour), state)
+                     .arg(QString::fromUtf8(PaletteColorName(f.colour)), state)
                      .arg(locale.toString(f.q, 'g', 15), locale.toString(f.m, 'g', 15),
                           locale.toString(f.p, 'g', 15), locale.toString(f.alfa, 'g', 15),
                           locale.toString(f.beta, 'g', 15));
@@ -117,7 +103,7 @@ QString Form4::DescribePause() {
                "segmenti di riferimento.")
         .arg(accessibleName())
         .arg(m_figures.size() + 1)
-        .arg(ColourName(m_partial->colour));
+        .arg(QString::fromUtf8(PaletteColorName(m_partial->colour)));
 }
 
 void Form4::Command1_Click() {

@@ -6,18 +6,6 @@
 #include <QScreen>
 #include <QWindow>
 
-namespace {
-
-Color ToColor(const QColor& c) {
-    return MakeColor(c.red(), c.green(), c.blue());
-}
-
-QColor ToQColor(Color c) {
-    return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF);
-}
-
-}  // namespace
-
 SurfaceWidget::SurfaceWidget(QWidget* screen, bool retained)
     : QWidget(screen), m_retained(retained) {
     setObjectName(QStringLiteral("surface"));
@@ -29,8 +17,8 @@ SurfaceWidget::SurfaceWidget(QWidget* screen, bool retained)
     const QSize size = screen->size().isEmpty() ? QSize(1, 1) : screen->size();
     // The image is allocated once for the largest the window can be: the screen.
     const QSize capacity = screen->screen() != nullptr ? screen->screen()->size() : QSize();
-    m_surface =
-        std::make_unique<RasterSurface>(size, screen->devicePixelRatioF(), ToColor(face), capacity);
+    m_surface = std::make_unique<RasterSurface>(size, screen->devicePixelRatioF(), FromQColor(face),
+                                                capacity);
     setGeometry(QRect(QPoint(0, 0), size));
     lower();
     // Follow the window's inside: a child widget is not resized with its parent.
@@ -128,7 +116,7 @@ void SurfaceWidget::paintEvent(QPaintEvent* event) {
     const QImage& image = m_surface->image();
     const QRect r = event->rect();
     if (image.isNull()) {
-        painter.fillRect(r, ToQColor(m_surface->background()));  // given back: blank
+        painter.fillRect(r, QColor(ToQRgb(m_surface->background())));  // given back: blank
         return;
     }
     const qreal ratio = m_surface->devicePixelRatio();

@@ -13,6 +13,12 @@ constexpr std::array<Color, kPaletteSize> kPalette = {
     MakeColor(255, 255, 255),
 };
 
+constexpr std::array<const char*, kPaletteSize> kNames = {
+    "nero",         "blu",          "verde",         "ciano",          "rosso",
+    "magenta",      "oliva",        "grigio chiaro", "grigio",         "blu chiaro",
+    "verde chiaro", "ciano chiaro", "rosso chiaro",  "magenta chiaro", "giallo chiaro",
+    "bianco"};
+
 }  // namespace
 
 int PaletteIndex(int index) {
@@ -25,4 +31,8 @@ int PaletteIndex(int index) {
 
 Color PaletteColor(int index) {
     return kPalette[static_cast<std::size_t>(PaletteIndex(index))];
+}
+
+const char* PaletteColorName(int index) {
+    return kNames[static_cast<std::size_t>(PaletteIndex(index))];
 }

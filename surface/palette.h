@@ -13,3 +13,6 @@ int PaletteIndex(int index);
 // The 16-entry colour table: 0 black, 1 blue, ... 15 bright white; other ints wrap as
 // PaletteIndex says.
 Color PaletteColor(int index);
+
+// The entry's name in Italian, as the program tells a colour ("blu", "grigio chiaro"); UTF-8.
+const char* PaletteColorName(int index);

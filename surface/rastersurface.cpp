@@ -1,5 +1,6 @@
 #include "rastersurface.h"
 
+#include <QColor>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -11,10 +12,6 @@ namespace {
 constexpr double kMaxDeviceExtent = 1 << 16;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
-
-QRgb ToRgb(Color color) {
-    return 0xFF000000u | (color & 0xFFFFFFu);
-}
 
 int Distance(Color a, Color b) {
     const int dr = static_cast<int>((a >> 16) & 0xFF) - static_cast<int>((b >> 16) & 0xFF);
@@ -148,6 +145,14 @@ double StampStart(double c, int diameter) {
 
 }  // namespace
 
+QRgb ToQRgb(Color color) {
+    return 0xFF000000u | (color & 0xFFFFFFu);
+}
+
+Color FromQColor(const QColor& color) {
+    return MakeColor(color.red(), color.green(), color.blue());
+}
+
 RasterSurface::RasterSurface(QSize logicalSize, qreal devicePixelRatio, Color background,
                              QSize capacity)
     : m_capacity(capacity), m_background(background & 0xFFFFFFu) {
@@ -185,7 +190,7 @@ RasterSurface::Pixel RasterSurface::ToPixel(Color color) {
             m_colours.push_back(color);
             if (!m_image.isNull()) {
                 m_image.setColorCount(static_cast<int>(m_colours.size()));
-                m_image.setColor(static_cast<int>(index), ToRgb(color));
+                m_image.setColor(static_cast<int>(index), ToQRgb(color));
             }
         } else {
             index = 0;
@@ -288,7 +293,7 @@ void RasterSurface::Allocate(int deviceWidth, int deviceHeight, const QImage* pr
     m_image.setDevicePixelRatio(m_ratio);
     QList<QRgb> table;
     for (Color c : m_colours) {
-        table.push_back(ToRgb(c));
+        table.push_back(ToQRgb(c));
     }
     m_image.setColorTable(table);
     m_image.fill(0);
@@ -332,7 +337,7 @@ QImage RasterSurface::AreaImage() const {
     }
     if (m_image.isNull()) {
         QImage blank(m_deviceWidth, m_deviceHeight, QImage::Format_RGB32);
-        blank.fill(ToRgb(m_background));
+        blank.fill(ToQRgb(m_background));
         blank.setDevicePixelRatio(m_ratio);
         return blank;
     }

@@ -8,6 +8,12 @@
 
 #include "drawingsurface.h"
 
+class QColor;
+
+// A surface's colour as Qt's opaque 32-bit value, and a Qt colour as a surface's.
+QRgb ToQRgb(Color color);
+Color FromQColor(const QColor& color);
+
 // The contract on an off-screen image. The image covers at least the area's logical size times the
 // device pixel ratio, and carries that ratio, so it is shown sharp on a scaled screen: pen widths
 // are logical pixels, a figure looks the same at ratio 1 and 2, only finer.
