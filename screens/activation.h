@@ -15,22 +15,24 @@
 // R is the remembered screen: the one whose activation ran or is about to run (never a box).
 // A round trip's answer counts only if it is the one asked last; older answers are ignored.
 //
-// | state \ event         | Show(S)           | Report(X)                  | Answer            | Input(X)           |
+// | state \ event         | Show(S)           | Report(X)                  | Answer            |
+// Input(X)           |
 // |-----------------------|-------------------|----------------------------|-------------------|--------------------|
-// | Idle                  | R:=S, Settling(S) | X=R: nothing; else         | nothing           | X≠R: R:=X, run X,  |
-// |                       | (runs if S≠R),    | Moving(X), ask             |                   | then the input     |
-// |                       | ask               |                            |                   |                    |
-// | Settling(S, F)        | as in Idle (runs  | X=S: S's own report, F:=-; | run S if it runs; | run S if it runs,  |
-// |                       | also if S's run   | X≠S before S's own report: | then if F≠S:      | then as in Idle    |
-// |                       | is still due)     | stale, nothing; after it:  | R:=F, run F;      |                    |
-// |                       |                   | F:=X, ask                  | Idle              |                    |
-// | Moving(F)             | as in Idle        | F:=X, ask                  | F≠R: R:=F, run F; | as in Idle         |
-// |                       |                   |                            | Idle              |                    |
-// | Box                   | -                 | raise the box              | nothing           | (blocked by Qt)    |
+// | Idle                  | R:=S, Settling(S) | X=R: nothing; else         | nothing           |
+// X≠R: R:=X, run X,  | |                       | (runs if S≠R),    | Moving(X), ask             |
+// | then the input     | |                       | ask               |                            |
+// |                    | | Settling(S, F)        | as in Idle (runs  | X=S: S's own report, F:=-; |
+// run S if it runs; | run S if it runs,  | |                       | also if S's run   | X≠S before
+// S's own report: | then if F≠S:      | then as in Idle    | |                       | is still
+// due)     | stale, nothing; after it:  | R:=F, run F;      |                    | | | | F:=X, ask
+// | Idle              |                    | | Moving(F)             | as in Idle        | F:=X,
+// ask                  | F≠R: R:=F, run F; | as in Idle         | |                       | | |
+// Idle              |                    | | Box                   | -                 | raise the
+// box              | nothing           | (blocked by Qt)    |
 //
-// | state \ event | BoxOpened | BoxClosed(P)                         | Hidden(X)                       |
+// | state \ event | BoxOpened | BoxClosed(P)                         | Hidden(X) |
 // |---------------|-----------|--------------------------------------|---------------------------------|
-// | any           | Box       | Settling(P) that runs nothing, ask   | forgets X as R, S and F         |
+// | any           | Box       | Settling(P) that runs nothing, ask   | forgets X as R, S and F |
 //
 // "ask": a new round trip is asked. "Settling(S)" starts with S's own report already in when no
 // report is expected (no window manager, or S had the focus already). "run X" calls the screen's
@@ -84,9 +86,9 @@ class Activation {
     Effects& m_effects;
     State m_state = State::Idle;
     Window m_remembered = nullptr;
-    Window m_settling = nullptr;  // S
-    bool m_runs = false;          // whether S's activation is due
-    bool m_ownReport = false;     // whether S's own report has come (or none is expected)
+    Window m_settling = nullptr;   // S
+    bool m_runs = false;           // whether S's activation is due
+    bool m_ownReport = false;      // whether S's own report has come (or none is expected)
     Window m_candidate = nullptr;  // F: where the focus went since
     unsigned m_token = 0;
 };

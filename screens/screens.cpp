@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpacerItem>
 #include <QTimer>
 #include <QWindow>
@@ -302,11 +303,25 @@ void Screens::RunHandler(Screen* screen) {
         return;
     }
     Settled(screen);
-    // Only a handler needs the window on screen at its final size.
-    if (!screen->IsExposed()) {
+    // Only a handler needs the window on screen at its final size: mapped, and maximised where
+    // it opens so under a manager that maximises (one may map a window first and maximise it
+    // after). The user's input on it does not wait for that.
+    if (!screen->IsExposed() || !AtItsSize(*screen)) {
         m_awaitingExposure = screen;
         return;
     }
+    RunNow(screen);
+}
+
+bool Screens::AtItsSize(const Screen& screen) const {
+    if (!screen.OpensMaximised() || !screen.isMaximized() || !m_order->HasWindowManager() ||
+        screen.screen() == nullptr) {
+        return true;
+    }
+    return screen.frameGeometry().width() >= screen.screen()->availableGeometry().width();
+}
+
+void Screens::RunNow(Screen* screen) {
     m_awaitingExposure = nullptr;
     // Any other window's raising is over: the user moved on.
     m_raising = screen;
@@ -359,7 +374,7 @@ bool Screens::HoldInput(QObject* receiver, QEvent* event) {
         m_held.push_back(Copy(event, *screen, m_held.front().target));
         return true;
     }
-    if (!press || !m_rules->InputWaits(screen)) {
+    if (!press || !(m_rules->InputWaits(screen) || m_awaitingExposure == screen)) {
         if (press) {
             EndRaising();
         }
@@ -379,6 +394,9 @@ bool Screens::HoldInput(QObject* receiver, QEvent* event) {
     QTimer::singleShot(0, screen, [this, screen] {
         EndRaising();
         m_rules->Input(screen);
+        if (m_awaitingExposure == screen) {
+            RunNow(screen);
+        }
         std::vector<HeldInput> held;
         held.swap(m_held);
         m_heldFor = nullptr;
@@ -407,13 +425,13 @@ std::vector<QWindow*> Screens::OtherWindows(const Screen* screen) const {
 }
 
 void Screens::OnExposed(Screen* screen) {
-    if (screen != m_awaitingExposure) {
+    if (screen != m_awaitingExposure || !screen->IsExposed() || !AtItsSize(*screen)) {
         return;
     }
     // Outside the expose's own delivery, so that a box the handler opens does not nest in it.
     QTimer::singleShot(0, screen, [this, screen] {
         if (m_awaitingExposure == screen) {
-            RunHandler(screen);
+            RunNow(screen);
         }
     });
 }

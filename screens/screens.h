@@ -92,6 +92,9 @@ class Screens : public Navigator {
     // What the activation rules ask, carried out on the screens.
     void AskRoundTrip(unsigned token);
     void RunHandler(Screen* screen);
+    void RunNow(Screen* screen);
+    // Whether the window has the size it opens at, as far as the window manager gives it.
+    bool AtItsSize(const Screen& screen) const;
     void Settled(Screen* screen);
     Screen* ScreenOf(Activation::Window window) const;
     // Whether the user's input reaching this window must wait for its screen's activation; if
