@@ -51,8 +51,10 @@ start_wm() {
         fluxbox) HOME=$home fluxbox >"$log" 2>&1 & ;;
         icewm) HOME=$home icewm >"$log" 2>&1 & ;;
         i3)
+            # Another program's window that covers a screen floats over it, as on a desktop.
             printf '%s\n' 'workspace_layout tabbed' 'focus_follows_mouse no' \
-                'font pango:DejaVu Sans 8' >"$home/i3.conf"
+                'font pango:DejaVu Sans 8' 'for_window [instance="^cover$"] floating enable' \
+                >"$home/i3.conf"
             HOME=$home i3 -c "$home/i3.conf" >"$log" 2>&1 &
             ;;
         twm)
