@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: run build test bench deb fuzz clean
+.PHONY: run build test test-wm bench deb fuzz clean
 
 run: build
 	./$(BUILD)/screens/vortena
@@ -17,6 +17,12 @@ build:
 test:
 	scripts/deps.sh test
 	scripts/test.sh
+
+# make test, then the window-manager walk under the managers whose packages are large.
+test-wm:
+	scripts/deps.sh test-wm
+	scripts/test.sh
+	ctest --test-dir $(BUILD)-test --output-on-failure --timeout 600 -R '^wmextra_'
 
 bench:
 	scripts/deps.sh bench

@@ -477,10 +477,11 @@ void Screens::ShowMessage(const QString& text) {
         surface->Flush();
     }
     Screen* parent = RememberedScreen();
+    // No parent widget: a window of its own rather than a dialog of its screen, since a window
+    // manager minimises a dialog together with its parent, which would leave the program blocked
+    // with no box in sight. No minimise or maximise button where the manager honours the hints;
+    // the close button answers "OK".
     QMessageBox box;
-    // A window of its own rather than a dialog of its parent: a window manager minimises a dialog
-    // together with its parent, which would leave the program blocked with no box in sight. No
-    // minimise or maximise button; the close button answers "OK".
     box.setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                        Qt::WindowCloseButtonHint);
     box.setWindowTitle(QStringLiteral("Vortena"));

@@ -127,8 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"NoWindowManager", "shown:Form2 answer", "Form2"},
         Case{"AnOlderAnswerDecidesNothing",
              "show:Form3 report:Form3 answer report:Form4 stale report:Form3 answer", "Form3"},
-        Case{"ShownAgainWhileActiveRunsNothing",
-             "show:Form2 report:Form2 answer show:Form2 answer", "Form2"},
+        Case{"ShownAgainWhileActiveRunsNothing", "show:Form2 report:Form2 answer show:Form2 answer",
+             "Form2"},
         Case{"ShownAgainBeforeItsRunIsStillDue", "show:Form2 show:Form2 answer", "Form2"},
         // Reports of other windows before the shown one's own are earlier changes.
         Case{"AStaleReportBeforeTheShownScreensOwn",

@@ -101,13 +101,16 @@ snap_window() {
 # ellipse_present ID FACTOR: the ellipse of that factor shows in the window: red dots at its top,
 # on the vertical axis of the figure (every ellipse has the same centre).
 ellipse_present() {
-    local file box h cx top
+    local file axis h cw ch cx top
     file=$(snap_window "$1")
-    read -r -a box <<<"$(pixel_box "$file" 0 0 100000 100000 800000)"
-    [[ ${#box[@]} -eq 4 ]] || return 1
-    h=$(ellipse_height "$2" "$(client_size "$1" | cut -d' ' -f2)")
-    cx=$((box[0] + box[2] / 2))
-    top=$((box[1] + box[3] / 2 - h / 2))
+    read -r cw ch <<<"$(client_size "$1")"
+    # The figure's centre: halfway down, on the vertical axis, which alone is black in the
+    # window's top rows right of the controls (whatever covers the lower part).
+    read -r -a axis <<<"$(pixel_box "$file" $((cw / 3)) 0 $((cw - cw / 3)) "$(dev 3)" 000000)"
+    [[ ${#axis[@]} -eq 4 ]] || return 1
+    cx=$((axis[0] + axis[2] / 2))
+    h=$(ellipse_height "$2" "$ch")
+    top=$((ch / 2 - h / 2))
     (($(pixels "$file" $((cx - $(dev 8))) $((top - $(dev 2))) $(dev 16) $(dev 5) 800000) > 0))
 }
 wait_ellipse_window() {
@@ -325,12 +328,12 @@ if [[ $WM != i3 ]]; then
     avanti
     box=$(wait_box)
     xdotool windowminimize "$form4"
-    wait_until 10 "Form4 minimised" bash -c "! xwininfo -id $form4 | grep -q IsViewable"
+    wait_until 10 "Form4 minimised" bash -c "! xwininfo -id $form4 | grep -q IsViewable || xprop -id $form4 _NET_WM_STATE | grep -q HIDDEN"
     [[ -n "$(box_id)" ]] || fail "the box went with its window"
     bring_forward "$box" Vortena
     key Return
     wait_gone Vortena
-    wait_until 10 "Form4 shown again" bash -c "xwininfo -id $form4 | grep -q IsViewable"
+    wait_until 10 "Form4 shown again" bash -c "xwininfo -id $form4 | grep -q IsViewable && ! xprop -id $form4 _NET_WM_STATE | grep -q HIDDEN"
     wait_figure "$RED"
     no_box_for 2
     expect_newest "$RED"
