@@ -25,7 +25,7 @@ wm_has_hints() { [[ $WM != twm ]]; }
 # buttons (no minimise or maximise on a message box).
 wm_frame_buttons_hinted() {
     case $WM in
-        openbox | icewm | i3 | twm | fluxbox) return 1 ;;
+        openbox | fluxbox) return 1 ;;
         *) return 0 ;;
     esac
 }
