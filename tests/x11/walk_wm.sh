@@ -82,7 +82,8 @@ expect_caption() {
     file="$ARTIFACTS/box-frame-$(date +%s%N).png"
     # Each window by its own id: a Wayland session gives no picture of the root window.
     import -window "$frame" "$file"
-    convert "$file" -crop "${fs[0]}x${title}+0+0" +repage -resize 400% \
+    # The middle of the bar, where the caption stands, without the frame's buttons and icon.
+    convert "$file" -crop "$((fs[0] * 7 / 10))x${title}+$((fs[0] * 15 / 100))+0" +repage -resize 400% \
         -colorspace Gray -normalize "$file.title.png"
     local text
     text=$(tesseract "$file.title.png" - --psm 7 2>/dev/null || true)
