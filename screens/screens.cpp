@@ -285,9 +285,6 @@ void Screens::OnWindowActivated(Screen* screen) {
 }
 
 void Screens::Settled(Screen* screen) {
-    if (!m_boxArea.isEmpty()) {
-        ForgetBoxArea();
-    }
     // The screen just settled lies on top: a surface that keeps nothing under it is lost.
     if (!m_ending && screen != nullptr && screen->isVisible() && !screen->isMinimized()) {
         for (SurfaceWidget* surface : m_surfaces) {
@@ -323,6 +320,11 @@ bool Screens::AtItsSize(const Screen& screen) const {
 
 void Screens::RunNow(Screen* screen) {
     m_awaitingExposure = nullptr;
+    // The manager takes the closed box's frame away on its own time: its place is spared until
+    // the program draws again or the user acts.
+    if (!m_boxArea.isEmpty()) {
+        ForgetBoxArea();
+    }
     // Any other window's raising is over: the user moved on.
     m_raising = screen;
     m_raiseLanding = false;
@@ -377,6 +379,9 @@ bool Screens::HoldInput(QObject* receiver, QEvent* event) {
     if (!press || !(m_rules->InputWaits(screen) || m_awaitingExposure == screen)) {
         if (press) {
             EndRaising();
+            if (!m_boxArea.isEmpty() && m_openBox == nullptr) {
+                ForgetBoxArea();
+            }
         }
         return false;
     }

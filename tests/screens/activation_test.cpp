@@ -244,10 +244,16 @@ TEST_F(ActivationOrderTest, ABoxLeavesWhatItCoveredAndAnotherWindowsCoverIsLost)
     EXPECT_EQ(BlackIn(form2.surface->raster().AreaImage(), underBox), underBefore);
     EXPECT_EQ(BlackIn(form2.surface->raster().AreaImage(), awayFromIt), 0);
 
-    // Once settled, the place where the box was is like any other.
+    // Settled: a manager still takes the box's frame away on its own time, so its place is
+    // spared until the user acts; then it is like any other.
     screens.OnWindowActivated(&form2);
     AnswerAll();
     ASSERT_FALSE(screens.Settling());
+    Expose(form2, underBox);
+    EXPECT_EQ(BlackIn(form2.surface->raster().AreaImage(), underBox), underBefore);
+    QTest::mouseClick(form2.windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(width - 5, axis + 40));
+    Settle();
     Expose(form2, underBox);
     EXPECT_EQ(BlackIn(form2.surface->raster().AreaImage(), underBox), 0);
     EXPECT_EQ(form2.values.Incr, 0.51) << "the box's dismissal ran the activation";

@@ -82,12 +82,16 @@ expect_caption() {
     file="$ARTIFACTS/box-frame-$(date +%s%N).png"
     # Each window by its own id: a Wayland session gives no picture of the root window.
     import -window "$frame" "$file"
-    # The middle of the bar, where the caption stands, without the frame's buttons and icon.
-    convert "$file" -crop "$((fs[0] * 7 / 10))x${title}+$((fs[0] * 15 / 100))+0" +repage -resize 400% \
-        -colorspace Gray -normalize "$file.title.png"
-    local text
-    text=$(tesseract "$file.title.png" - --psm 7 2>/dev/null || true)
-    # twm's fixed font reads as "Yortena" at times.
+    # The whole bar, then its middle alone, without the frame's buttons and icon (a caption at
+    # the left, as i3 draws it, is read in the first).
+    local text="" crop
+    for crop in "${fs[0]}x${title}+0+0" "$((fs[0] * 7 / 10))x${title}+$((fs[0] * 15 / 100))+0"; do
+        convert "$file" -crop "$crop" +repage -resize 400% -colorspace Gray -normalize \
+            "$file.title.png"
+        text=$(tesseract "$file.title.png" - --psm 7 2>/dev/null || true)
+        # twm's fixed font reads as "Yortena" at times.
+        [[ "${text,,}" == *ortena* ]] && break
+    done
     [[ "${text,,}" == *ortena* ]] || fail "the box's title bar reads '$text', not Vortena"
     echo "    title bar reads: $text"
 }
