@@ -18,11 +18,12 @@ test:
 	scripts/deps.sh test
 	scripts/test.sh
 
-# make test, then the window-manager walk under the managers whose packages are large.
+# make test with the window-manager walk under the managers whose packages are large as well, in
+# a build directory of its own.
 test-wm:
 	scripts/deps.sh test-wm
-	scripts/test.sh
-	ctest --test-dir $(BUILD)-test --output-on-failure --timeout 600 -R '^wmextra_'
+	cmake -S . -B $(BUILD)-wm-test -DVORTENA_TESTS=ON -DVORTENA_TEST_WM_EXTRA=ON
+	BUILD=$(BUILD)-wm scripts/test.sh
 
 bench:
 	scripts/deps.sh bench
