@@ -52,8 +52,10 @@ expect_whole_message() {
         ((v[3] <= $(dev 120) && v[4] <= $(dev 40))) ||
             fail "message '$text': coloured pixels over ${v[3]}x${v[4]}, more than a button's frame"
     fi
-    # Its frame offers no minimise or maximise (what the window manager is allowed to do).
-    if xprop -id "$box" _NET_WM_ALLOWED_ACTIONS | grep -Eq 'MINIMIZE|MAXIMIZE'; then
+    # Its frame offers no maximise, and no minimise where the manager honours the hints
+    # (openbox offers it; the box still never goes with its screen).
+    if xprop -id "$box" _NET_WM_ALLOWED_ACTIONS | grep -q 'MAXIMIZE' ||
+        { wm_frame_buttons_hinted && xprop -id "$box" _NET_WM_ALLOWED_ACTIONS | grep -q 'MINIMIZE'; }; then
         fail "the message box can be minimised or maximised"
     fi
 }
