@@ -161,6 +161,9 @@ expect_figures "$(shot "two figures")" "$GREEN"
 wait_active Form4
 read -r o4x o4y <<<"$(client_origin "$form4")"
 read -r c4w c4h <<<"$(client_size "$form4")"
+# The pointer rests where the un-maximising double click will be, off the buttons: a button under
+# the pointer is drawn lit, and the comparison below is of the drawing, not of where the mouse is.
+xdotool mousemove $((o4x + 300)) $((o4y - 8))
 two=$(shot "two figures")
 
 step "un-maximise, resize to 800x600 and back, maximise: both figures as they were"
