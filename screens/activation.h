@@ -13,30 +13,32 @@
 // round trip, by which every event it had sent before has arrived, or for the user's own input.
 //
 // R is the remembered screen: the one whose activation ran or is about to run (never a box).
-// A round trip's answer counts only if it is the one asked last; older answers are ignored.
+// S is the screen being settled, F the screen the focus went to since. A round trip's answer
+// counts only if it is the one asked last; older answers are ignored. "ask": a new round trip
+// is asked; "run X": X's Form_Activate, with the state set first, so that a box the handler
+// opens finds everything settled.
 //
-// | state \ event         | Show(S)           | Report(X)                  | Answer            |
-// Input(X)           |
-// |-----------------------|-------------------|----------------------------|-------------------|--------------------|
-// | Idle                  | R:=S, Settling(S) | X=R: nothing; else         | nothing           |
-// X≠R: R:=X, run X,  | |                       | (runs if S≠R),    | Moving(X), ask             |
-// | then the input     | |                       | ask               |                            |
-// |                    | | Settling(S, F)        | as in Idle (runs  | X=S: S's own report, F:=-; |
-// run S if it runs; | run S if it runs,  | |                       | also if S's run   | X≠S before
-// S's own report: | then if F≠S:      | then as in Idle    | |                       | is still
-// due)     | stale, nothing; after it:  | R:=F, run F;      |                    | | | | F:=X, ask
-// | Idle              |                    | | Moving(F)             | as in Idle        | F:=X,
-// ask                  | F≠R: R:=F, run F; | as in Idle         | |                       | | |
-// Idle              |                    | | Box                   | -                 | raise the
-// box              | nothing           | (blocked by Qt)    |
+// clang-format off
+// | state \ event  | Show(S)                   | Report(X)                       | Answer                  | Input(X)                     |
+// |----------------|---------------------------|---------------------------------|-------------------------|------------------------------|
+// | Idle           | R:=S; Settling(S), ask;   | X=R: nothing (back from another | nothing                 | X≠R: R:=X, run X, then the   |
+// |                | S's run is due if S≠R     | application or a box);          |                         | input                        |
+// |                |                           | X≠R: F:=X, Moving, ask          |                         |                              |
+// | Settling(S)    | as in Idle; S's run stays | X=S: S's own report is in (if F | Idle; run S if due;     | run S if due, then as in     |
+// |                | due if it had not run     | was set, F:=none, ask);         | then if F≠S: R:=F,      | Idle                         |
+// |                |                           | X≠S before S's own report:      | run F                   |                              |
+// |                |                           | stale, nothing; after it:       |                         |                              |
+// |                |                           | F:=X, ask                       |                         |                              |
+// | Moving(F)      | as in Idle                | F:=X, ask                       | Idle; F≠R: R:=F, run F  | as in Idle                   |
+// | Box            | -                         | raise the box                   | nothing                 | (Qt blocks it)               |
 //
-// | state \ event | BoxOpened | BoxClosed(P)                         | Hidden(X) |
-// |---------------|-----------|--------------------------------------|---------------------------------|
-// | any           | Box       | Settling(P) that runs nothing, ask   | forgets X as R, S and F |
+// | state \ event  | BoxOpened | BoxClosed(P)                               | Hidden(X)               |
+// |----------------|-----------|--------------------------------------------|-------------------------|
+// | any            | Box       | R:=P; Settling(P) that runs nothing, ask   | forgets X as R, S and F |
+// clang-format on
 //
-// "ask": a new round trip is asked. "Settling(S)" starts with S's own report already in when no
-// report is expected (no window manager, or S had the focus already). "run X" calls the screen's
-// handler; the state is set before, so that a box the handler opens finds it settled.
+// Settling(S) starts with S's own report already in when none is expected (no window manager,
+// or S had the focus already).
 class Activation {
   public:
     using Window = const void*;
