@@ -113,6 +113,26 @@ program_idle() {
     [[ $state != R ]]
 }
 
+# capture FILE: what the screen shows. Xwayland gives no picture of its root window, only of each
+# window: there the program's visible windows, one above the other, stand for the screen.
+capture() {
+    if [[ ${WM:-} != gnome-wayland ]]; then
+        import -window root "$1"
+        return
+    fi
+    local id parts=() n=0
+    for id in $(xdotool search --onlyvisible --name '^(Form[1-4]|Vortena)$' 2>/dev/null || true); do
+        import -window "$id" "$1.$n.bmp" 2>/dev/null && parts+=("$1.$n.bmp")
+        n=$((n + 1))
+    done
+    if ((${#parts[@]} == 0)); then
+        convert -size 1x1 xc:black "$1"
+    else
+        convert "${parts[@]}" -append "$1"
+    fi
+    rm -f "${parts[@]}"
+}
+
 # settled [COMMAND...]: waits, up to 30 s, until a round trip has been made, the program is idle
 # and two screenshots in a row are alike (what the last step changed has been drawn), and then
 # until COMMAND, given the screenshot, holds too; fails otherwise. Leaves the screenshot in
@@ -122,7 +142,7 @@ settled() {
     while :; do
         round_trip
         if program_idle; then
-            import -window root "$ARTIFACTS/settled.bmp"
+            capture "$ARTIFACTS/settled.bmp"
             current=$(md5sum <"$ARTIFACTS/settled.bmp")
             if [[ $current == "$previous" ]] && { (($# == 0)) || "$@" "$ARTIFACTS/settled.bmp"; }; then
                 return 0
