@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: run build test bench deb fuzz clean
+.PHONY: run build test test-wm bench deb fuzz clean
 
 run: build
 	./$(BUILD)/screens/vortena
@@ -17,6 +17,13 @@ build:
 test:
 	scripts/deps.sh test
 	scripts/test.sh
+
+# make test with the window-manager walk under the managers whose packages are large as well, in
+# a build directory of its own.
+test-wm:
+	scripts/deps.sh test-wm
+	cmake -S . -B $(BUILD)-wm-test -DVORTENA_TESTS=ON -DVORTENA_TEST_WM_EXTRA=ON
+	BUILD=$(BUILD)-wm scripts/test.sh
 
 bench:
 	scripts/deps.sh bench

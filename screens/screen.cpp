@@ -57,6 +57,9 @@ bool Screen::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate) {
         m_navigator.OnWindowActivated(this);
     }
+    if (event->type() == QEvent::Resize && IsExposed()) {
+        m_navigator.OnExposed(this);  // the size a manager gives after mapping counts as well
+    }
     const bool handled = QWidget::event(event);
     if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show) {
         ShowFocusCue(this);

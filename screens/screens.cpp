@@ -3,8 +3,11 @@
 #include <QApplication>
 #include <QEvent>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpacerItem>
 #include <QTimer>
 #include <QWindow>
@@ -49,6 +52,28 @@ class PlaceWatcher : public QObject {
     std::function<void()> m_moved;
 };
 
+// Calls back once the window has its native window, before it is shown.
+class CreationWatcher : public QObject {
+  public:
+    CreationWatcher(QWidget* window, std::function<void()> created)
+        : QObject(window), m_created(std::move(created)) {
+        window->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::WinIdChange && m_created) {
+            auto created = std::move(m_created);
+            m_created = nullptr;
+            created();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    std::function<void()> m_created;
+};
+
 // A minimised window comes back in the state it had (maximised or normal).
 void Restore(QWidget& window) {
     window.setWindowState((window.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
@@ -64,14 +89,90 @@ QPoint AsideOfTheDrawing(const QRect& window) {
 
 }  // namespace
 
-Screens::Screens(std::unique_ptr<WindowEvents> events)
-    : m_order(events ? std::move(events) : std::make_unique<WindowSystemOrder>()) {
-    m_order->OnStackingChange([this] {
-        if (m_settling.screen != nullptr && m_settling.wait == Wait::Stacking) {
-            AskRoundTrip();
+// The rules' effects, carried out by the screens.
+class Screens::Rules : public Activation::Effects {
+  public:
+    explicit Rules(Screens& screens) : m_screens(screens) {}
+    void AskRoundTrip(unsigned token) override { m_screens.AskRoundTrip(token); }
+    void Settled(Activation::Window screen) override {
+        m_screens.Settled(m_screens.ScreenOf(screen));
+    }
+    void RunHandler(Activation::Window screen) override {
+        m_screens.RunHandler(m_screens.ScreenOf(screen));
+    }
+    void RaiseBox() override {
+        if (m_screens.m_openBox != nullptr) {
+            m_screens.m_openBox->raise();
+            m_screens.m_openBox->activateWindow();
         }
-    });
+    }
+
+  private:
+    Screens& m_screens;
+};
+
+// Sees the user's clicks and keys before any window of the program does.
+class Screens::InputGate : public QObject {
+  public:
+    explicit InputGate(Screens& screens) : m_screens(screens) { qApp->installEventFilter(this); }
+    ~InputGate() override { qApp->removeEventFilter(this); }
+    InputGate(const InputGate&) = delete;
+    InputGate& operator=(const InputGate&) = delete;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        return m_screens.HoldInput(watched, event) || QObject::eventFilter(watched, event);
+    }
+
+  private:
+    Screens& m_screens;
+};
+
+namespace {}  // namespace
+
+// A new event like the one given, to be delivered later: a key to the window, which gives it to
+// its focus, and a click to the control it was on, in that control's coordinates (the window's
+// own routing of a click relies on Qt's record of the press that was held back).
+Screens::HeldInput Screens::Copy(const QEvent* event, QWidget& window, QWidget* control) {
+    HeldInput held;
+    if (const auto* key = dynamic_cast<const QKeyEvent*>(event)) {
+        held.event = std::make_unique<QKeyEvent>(key->type(), key->key(), key->modifiers(),
+                                                 key->text(), key->isAutoRepeat(), key->count());
+        return held;
+    }
+    const auto* mouse = static_cast<const QMouseEvent*>(event);
+    held.target = control;
+    const QPointF local = control != nullptr
+                              ? QPointF(control->mapFrom(&window, mouse->position().toPoint()))
+                              : mouse->position();
+    held.event = std::make_unique<QMouseEvent>(mouse->type(), local, mouse->scenePosition(),
+                                               mouse->globalPosition(), mouse->button(),
+                                               mouse->buttons(), mouse->modifiers());
+    return held;
 }
+
+namespace {
+
+bool IsUserInput(const QEvent* event) {
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+Screens::Screens(std::unique_ptr<WindowEvents> events)
+    : m_order(events ? std::move(events) : std::make_unique<WindowSystemOrder>()),
+      m_effects(std::make_unique<Rules>(*this)),
+      m_rules(std::make_unique<Activation>(*m_effects)),
+      m_gate(std::make_unique<InputGate>(*this)) {}
 
 Screens::~Screens() {
     // Drawing surfaces belong to the screens; forget them before the screens go.
@@ -145,78 +246,183 @@ void Screens::Show(Screen& screen) {
     }
     screen.raise();
     screen.activateWindow();
-    // The screen active already does not become active: its handler does not run again, unless
-    // its activation is still settling.
-    const bool becomesActive =
-        &screen != m_remembered || (m_settling.screen == &screen && m_settling.runsHandler);
-    m_remembered = &screen;
-    StartSettling(&screen, becomesActive, m_order->HasWindowManager() && !focused);
+    m_rules->Shown(&screen, m_order->HasWindowManager() && !focused);
 }
 
-void Screens::StartSettling(Screen* screen, bool runsHandler, bool expectActivation) {
-    m_settling = SettleState{screen, Wait::Activation, runsHandler, ++m_nextSerial};
-    if (!expectActivation) {
-        AskRoundTrip();
+Screen* Screens::RememberedScreen() const {
+    return ScreenOf(m_rules->Remembered());
+}
+
+bool Screens::Settling() const {
+    return m_rules->state() == Activation::State::Settling ||
+           m_rules->state() == Activation::State::Moving || m_awaitingExposure != nullptr;
+}
+
+Screen* Screens::ScreenOf(Activation::Window window) const {
+    for (Screen* screen :
+         {static_cast<Screen*>(m_form1.get()), static_cast<Screen*>(m_form2.get()),
+          static_cast<Screen*>(m_form3.get()), static_cast<Screen*>(m_form4.get())}) {
+        if (screen != nullptr && screen == window) {
+            return screen;
+        }
     }
+    return nullptr;
 }
 
-void Screens::AskRoundTrip() {
-    m_settling.wait = Wait::RoundTrip;
-    const unsigned serial = m_settling.serial;
-    m_order->RoundTrip(m_settling.screen->windowHandle(), [this, serial] { Advance(serial); });
+void Screens::AskRoundTrip(unsigned token) {
+    // Any window of the program carries the marker.
+    Screen* through = ScreenOf(m_rules->SettlingScreen());
+    if (through == nullptr) {
+        through = RememberedScreen();
+    }
+    if (through == nullptr) {
+        through = &form1();
+    }
+    m_order->RoundTrip(through->windowHandle(), [this, token] {
+        if (!m_ending) {
+            m_rules->Answered(token);
+        }
+    });
 }
 
 void Screens::OnWindowActivated(Screen* screen) {
     if (m_ending) {
         return;
     }
-    if (m_openBox) {
-        // Qt hands the focus of a window that the box blocks to the box; it must also be seen.
-        m_openBox->raise();
-        m_openBox->activateWindow();
-        return;
-    }
-    if (m_settling.screen != nullptr) {
-        if (m_settling.wait == Wait::Activation) {
-            if (screen == m_settling.screen) {
-                AskRoundTrip();
-            }
-            // Any other report was sent before the screen being settled got the focus.
-            return;
-        }
-        if (screen == m_settling.screen) {
-            return;
-        }
-        // The screen being settled had the focus already, so this is a later change: the user
-        // moved on before its handler ran, and the screen now chosen is the one that runs.
-        m_settling = SettleState{};
-    }
-    if (screen == m_remembered) {
-        return;  // back from another application or from a message box
-    }
-    m_remembered = screen;
-    StartSettling(screen, true, false);
+    m_rules->Reported(screen);
 }
 
-void Screens::Advance(unsigned serial) {
-    if (serial != m_settling.serial || m_settling.screen == nullptr ||
-        m_settling.wait != Wait::RoundTrip) {
-        return;  // replaced by a later settling
+void Screens::Settled(Screen* screen) {
+    // The screen just settled lies on top: a surface that keeps nothing under it is lost.
+    if (!m_ending && screen != nullptr && screen->isVisible() && !screen->isMinimized()) {
+        for (SurfaceWidget* surface : m_surfaces) {
+            if (surface->window() != screen) {
+                surface->ReleaseIfCoveredBy(screen->frameGeometry());
+            }
+        }
     }
-    // A window manager may restack after it has given the focus: the exposures of bringing the
-    // window forward are known to have arrived only once it stands above the program's other
-    // windows (only a handler draws, so only it needs to wait).
-    if (m_settling.runsHandler && m_order->HasWindowManager() &&
-        !m_order->IsAbove(m_settling.screen->windowHandle(), OtherWindows(m_settling.screen))) {
-        m_settling.wait = Wait::Stacking;
+}
+
+void Screens::RunHandler(Screen* screen) {
+    if (screen == nullptr || m_ending) {
         return;
     }
-    // Only a handler needs the window on screen at its final size.
-    if (m_settling.runsHandler && !m_settling.screen->IsExposed()) {
-        m_settling.wait = Wait::Exposure;
+    Settled(screen);
+    // Only a handler needs the window on screen at its final size: mapped, and maximised where
+    // it opens so under a manager that maximises (one may map a window first and maximise it
+    // after). The user's input on it does not wait for that.
+    if (!screen->IsExposed() || !AtItsSize(*screen)) {
+        m_awaitingExposure = screen;
         return;
     }
-    Finish();
+    RunNow(screen);
+}
+
+bool Screens::AtItsSize(const Screen& screen) const {
+    if (!screen.OpensMaximised() || !screen.isMaximized() || !m_order->HasWindowManager() ||
+        screen.screen() == nullptr) {
+        return true;
+    }
+    return screen.frameGeometry().width() >= screen.screen()->availableGeometry().width();
+}
+
+void Screens::RunNow(Screen* screen) {
+    m_awaitingExposure = nullptr;
+    // The manager takes the closed box's frame away on its own time: its place is spared until
+    // the program draws again or the user acts.
+    if (!m_boxArea.isEmpty()) {
+        ForgetBoxArea();
+    }
+    // Any other window's raising is over: the user moved on.
+    m_raising = screen;
+    m_raiseLanding = false;
+    screen->Form_Activate();
+    if (m_raising == screen) {
+        Raising(screen);  // whether it stands above the others by now
+    }
+}
+
+bool Screens::Raising(const QWidget* window) {
+    if (window == nullptr || window != m_raising) {
+        return false;
+    }
+    if (!m_raiseLanding && m_order->IsAbove(m_raising->windowHandle(), OtherWindows(m_raising))) {
+        // Above the others: the exposures of getting there were sent before the answer to a
+        // round trip asked now.
+        m_raiseLanding = true;
+        const unsigned serial = ++m_raiseSerial;
+        m_order->RoundTrip(m_raising->windowHandle(), [this, serial] {
+            if (serial == m_raiseSerial) {
+                EndRaising();
+            }
+        });
+    }
+    return true;
+}
+
+bool Screens::HoldInput(QObject* receiver, QEvent* event) {
+    if (m_ending || !IsUserInput(event) || !receiver->isWindowType()) {
+        return false;
+    }
+    Screen* screen = nullptr;
+    for (Screen* candidate :
+         {static_cast<Screen*>(m_form1.get()), static_cast<Screen*>(m_form2.get()),
+          static_cast<Screen*>(m_form3.get()), static_cast<Screen*>(m_form4.get())}) {
+        if (candidate != nullptr && candidate->windowHandle() == receiver) {
+            screen = candidate;
+        }
+    }
+    if (screen == nullptr) {
+        return false;
+    }
+    // The user acts on what is on screen now: whatever was being brought forward has arrived.
+    const bool press = event->type() == QEvent::MouseButtonPress ||
+                       event->type() == QEvent::MouseButtonDblClick ||
+                       event->type() == QEvent::KeyPress;
+    if (!m_held.empty() && m_heldFor == screen) {
+        // The rest of the same click or key, to the control that the press went to.
+        m_held.push_back(Copy(event, *screen, m_held.front().target));
+        return true;
+    }
+    if (!press || !(m_rules->InputWaits(screen) || m_awaitingExposure == screen)) {
+        if (press) {
+            EndRaising();
+            if (!m_boxArea.isEmpty() && m_openBox == nullptr) {
+                ForgetBoxArea();
+            }
+        }
+        return false;
+    }
+    // The screen's activation runs first, outside the event's delivery (a box it opens would
+    // nest in it), then the input is delivered as it came.
+    m_heldFor = screen;
+    QWidget* control = nullptr;
+    if (const auto* mouse = dynamic_cast<const QMouseEvent*>(event)) {
+        control = screen->childAt(mouse->position().toPoint());
+        if (control == nullptr) {
+            control = screen;
+        }
+    }
+    m_held.push_back(Copy(event, *screen, control));
+    QTimer::singleShot(0, screen, [this, screen] {
+        EndRaising();
+        m_rules->Input(screen);
+        if (m_awaitingExposure == screen) {
+            RunNow(screen);
+        }
+        std::vector<HeldInput> held;
+        held.swap(m_held);
+        m_heldFor = nullptr;
+        for (auto& input : held) {
+            if (!m_ending && screen->windowHandle() != nullptr) {
+                QCoreApplication::sendEvent(input.target != nullptr
+                                                ? static_cast<QObject*>(input.target.data())
+                                                : screen->windowHandle(),
+                                            input.event.get());
+            }
+        }
+    });
+    return true;
 }
 
 std::vector<QWindow*> Screens::OtherWindows(const Screen* screen) const {
@@ -232,45 +438,30 @@ std::vector<QWindow*> Screens::OtherWindows(const Screen* screen) const {
 }
 
 void Screens::OnExposed(Screen* screen) {
-    if (screen != m_settling.screen || m_settling.wait != Wait::Exposure) {
+    if (screen != m_awaitingExposure || !screen->IsExposed() || !AtItsSize(*screen)) {
         return;
     }
     // Outside the expose's own delivery, so that a box the handler opens does not nest in it.
-    m_settling.wait = Wait::RoundTrip;
-    const unsigned serial = m_settling.serial;
-    QTimer::singleShot(0, screen, [this, serial] { Advance(serial); });
-}
-
-void Screens::Finish() {
-    const SettleState done = m_settling;
-    m_settling = SettleState{};
-    if (!m_boxArea.isEmpty()) {
-        ForgetBoxArea();
-    }
-    // The screen just settled lies on top: a surface that keeps nothing under it is lost.
-    if (!m_ending && done.screen->isVisible() && !done.screen->isMinimized()) {
-        for (SurfaceWidget* surface : m_surfaces) {
-            if (surface->window() != done.screen) {
-                surface->ReleaseIfCoveredBy(done.screen->frameGeometry());
-            }
+    QTimer::singleShot(0, screen, [this, screen] {
+        if (m_awaitingExposure == screen) {
+            RunNow(screen);
         }
-    }
-    if (done.runsHandler && !m_ending && done.screen == m_remembered) {
-        done.screen->Form_Activate();
-    }
+    });
 }
 
 void Screens::OnHidden(Screen* screen) {
-    if (m_remembered == screen) {
-        m_remembered = nullptr;
+    if (m_awaitingExposure == screen) {
+        m_awaitingExposure = nullptr;
     }
-    if (m_settling.screen == screen) {
-        m_settling = SettleState{};
+    if (m_raising == screen) {
+        EndRaising();
     }
+    m_rules->Hidden(screen);
 }
 
 void Screens::RegisterSurface(SurfaceWidget* surface) {
     m_surfaces.push_back(surface);
+    surface->SetRaisingCheck([this, surface] { return Raising(surface->window()); });
 }
 
 void Screens::SpareBoxArea(const QRect& boxFrame) {
@@ -298,11 +489,12 @@ void Screens::ShowMessage(const QString& text) {
     for (SurfaceWidget* surface : m_surfaces) {
         surface->Flush();
     }
-    Screen* parent = m_remembered;
-    QMessageBox box(parent);
-    // A window of its own rather than a dialog of its parent: a window manager minimises a dialog
-    // together with its parent, which would leave the program blocked with no box in sight. No
-    // minimise or maximise button; the close button answers "OK".
+    Screen* parent = RememberedScreen();
+    // No parent widget: a window of its own rather than a dialog of its screen, since a window
+    // manager minimises a dialog together with its parent, which would leave the program blocked
+    // with no box in sight. No minimise or maximise button where the manager honours the hints;
+    // the close button answers "OK".
+    QMessageBox box;
     box.setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                        Qt::WindowCloseButtonHint);
     box.setWindowTitle(QStringLiteral("Vortena"));
@@ -321,17 +513,22 @@ void Screens::ShowMessage(const QString& text) {
                       grid->rowCount(), 0, 1, grid->columnCount());
     }
     new PlaceWatcher(&box, [this, &box] { SpareBoxArea(box.frameGeometry()); });
-    box.winId();
-    m_order->OfferNoMinimise(box.windowHandle());
+    // The window's kind is told once Qt has created it, before it is mapped. Not through winId():
+    // a widget asked for its id becomes native, and Qt then gives every other widget of its
+    // parent a native window of its own, which takes the exposures of its part away from the
+    // screen's window (what a surface that keeps nothing learns the uncovered part from).
+    new CreationWatcher(&box, [this, &box] { m_order->FrameAsMessage(box.windowHandle()); });
     if (parent != nullptr && parent == m_form4.get()) {
         box.move(AsideOfTheDrawing(parent->geometry()));
     }
     m_openBox = &box;
+    m_rules->BoxOpened();
     box.exec();
     m_openBox = nullptr;
     SpareBoxArea(box.frameGeometry());
     if (parent == nullptr || m_ending) {
         ForgetBoxArea();
+        m_rules->BoxClosed(nullptr, false);
         return;
     }
     // Offscreen and bare X leave no window active after the box; give the activation back. The
@@ -343,7 +540,7 @@ void Screens::ShowMessage(const QString& text) {
     }
     const bool focused = QGuiApplication::focusWindow() == parent->windowHandle();
     parent->activateWindow();
-    StartSettling(parent, false, m_order->HasWindowManager() && !focused);
+    m_rules->BoxClosed(parent, m_order->HasWindowManager() && !focused);
 }
 
 void Screens::End() {

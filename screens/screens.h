@@ -1,14 +1,18 @@
 #pragma once
 
+#include <QPointer>
 #include <QRegion>
 #include <QString>
+#include <QWidget>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "activation.h"
 #include "navigator.h"
 #include "windowsystemorder.h"
 
+class QEvent;
 class QMessageBox;
 class QWindow;
 class Screen;
@@ -20,29 +24,23 @@ class SurfaceWidget;
 
 // The program's four screens, navigation between them, activation and messages.
 //
-// Activation, in one place. A screen's Form_Activate runs when it becomes the program's active
-// screen, and not when the user comes back from another application or a message box closes:
-// both return to the screen that was active last, so the screen last activated is remembered
-// (never a message box) and a report of its activation runs nothing.
-//
-// Everything the window system does on the program's behalf reaches the program as events, in
-// the order the X server sent them; a "settling" waits for them by that order, never by a time:
-//  1. Show(screen) asks for the window to be shown, raised and activated, then waits for that
-//     screen's own activation report, which under a window manager comes once the manager has
-//     carried out the request (with no window manager, none is expected), then for one round trip
-//     to the X server, by which every exposure and focus change caused so far has arrived; under
-//     a window manager also until its published stacking order puts the screen above the
-//     program's other windows (a manager may restack after it gives the focus). Only
-//     then does Form_Activate run, once, so that nothing the window system still had on its way
-//     erases what the handler draws. Activation reports of other screens that arrive while a
-//     Show settles belong to earlier changes and run nothing.
-//  2. The user moving to another screen of the program (task bar, window manager, a click) is
-//     an activation report of a screen that is not the remembered one when nothing settles: it
-//     runs that screen's Form_Activate at once, after one round trip.
-//  3. ShowMessage: while the box is open no handler runs (Qt hands the focus of a blocked window
-//     to the box). Once it is dismissed the screen under it is activated again and settles like a
-//     Show, but runs nothing; until then the exposures that the closing box causes do not erase
-//     a surface that keeps nothing, so what lay beneath the box stays as it was.
+// When a Form_Activate runs is decided by Activation (activation.h), fed here with the window
+// system's events: shows, focus reports, round trips, the user's input and message boxes.
+//  - Show(screen) asks for the window to be shown, raised and activated; its activation runs
+//    once one round trip to the X server has come back, by which every event that the requests
+//    caused so far has arrived. It never waits for the window manager: one that never grants
+//    the focus (a window pinned above, focus following the pointer) still lets it run.
+//  - A click or a key that reaches a screen whose activation is still due runs that activation
+//    first, then is delivered: the screen is set up before its button acts.
+//  - While a message box is open no handler runs (Qt hands the focus of a blocked window to the
+//    box, which is raised); once it is dismissed the screen under it settles and runs nothing.
+//    Until then the exposures that the closing box causes do not erase a surface that keeps
+//    nothing, so what lay beneath the box stays as it was.
+//  - A window manager may restack a window after it has given it the focus, so the exposures of
+//    bringing a screen forward can arrive after its activation has drawn. Until the server's own
+//    stacking puts the screen above the program's other windows, and one round trip after that,
+//    a surface that keeps nothing takes its exposures for that raising and erases nothing; the
+//    user's input, or another screen's activation, ends that too (a window pinned above it).
 // Offscreen, the round trip is one pass of the event loop, and a window that is not yet on screen
 // is waited for, since offscreen reports activation before the window has its final size.
 class Screens : public Navigator {
@@ -82,29 +80,31 @@ class Screens : public Navigator {
     void OnExposed(Screen* screen) override;
 
     // The screen activated last: the one whose Form_Activate ran or is about to run.
-    Screen* RememberedScreen() const { return m_remembered; }
+    Screen* RememberedScreen() const;
     // Whether a screen is still settling (its Form_Activate, if any, has not run yet).
-    bool Settling() const { return m_settling.screen != nullptr; }
+    bool Settling() const;
     // The message box open now, if any.
     QMessageBox* OpenMessage() const { return m_openBox; }
 
   private:
-    // What a settling waits for next.
-    enum class Wait { Activation, RoundTrip, Stacking, Exposure };
-    struct SettleState {
-        Screen* screen = nullptr;
-        Wait wait = Wait::RoundTrip;
-        bool runsHandler = false;
-        unsigned serial = 0;
-    };
-
-    void StartSettling(Screen* screen, bool runsHandler, bool expectActivation);
-    // The settling screen waits for one round trip to the X server.
-    void AskRoundTrip();
+    class Rules;
+    class InputGate;
+    // What the activation rules ask, carried out on the screens.
+    void AskRoundTrip(unsigned token);
+    void RunHandler(Screen* screen);
+    void RunNow(Screen* screen);
+    // Whether the window has the size it opens at, as far as the window manager gives it.
+    bool AtItsSize(const Screen& screen) const;
+    void Settled(Screen* screen);
+    Screen* ScreenOf(Activation::Window window) const;
+    // Whether the user's input reaching this window must wait for its screen's activation; if
+    // so the input is kept and delivered once the activation has run.
+    bool HoldInput(QObject* receiver, QEvent* event);
+    // Whether the exposures of the window are still those of bringing it forward.
+    bool Raising(const QWidget* window);
+    void EndRaising() { m_raising = nullptr; }
     // The program's other screens on screen now.
     std::vector<QWindow*> OtherWindows(const Screen* screen) const;
-    void Advance(unsigned serial);
-    void Finish();
     // The box's frame joins the place the surfaces spare; forgotten once its screen has settled.
     void SpareBoxArea(const QRect& boxFrame);
     void ForgetBoxArea();
@@ -116,9 +116,23 @@ class Screens : public Navigator {
     std::unique_ptr<Form3> m_form3;
     std::unique_ptr<Form4> m_form4;
     std::unique_ptr<WindowEvents> m_order;
-    Screen* m_remembered = nullptr;
-    SettleState m_settling;
-    unsigned m_nextSerial = 0;
+    std::unique_ptr<Rules> m_effects;
+    std::unique_ptr<Activation> m_rules;
+    std::unique_ptr<InputGate> m_gate;
+    // An activation that waits until its window is on screen at its final size (offscreen).
+    Screen* m_awaitingExposure = nullptr;
+    // The screen being brought forward, and whether its raising is known to be on its way out.
+    Screen* m_raising = nullptr;
+    bool m_raiseLanding = false;
+    unsigned m_raiseSerial = 0;
+    // The user's input kept until its screen's activation has run.
+    struct HeldInput {
+        QPointer<QWidget> target;  // a click's control; none for a key
+        std::unique_ptr<QEvent> event;
+    };
+    static HeldInput Copy(const QEvent* event, QWidget& window, QWidget* control);
+    Screen* m_heldFor = nullptr;
+    std::vector<HeldInput> m_held;
     QMessageBox* m_openBox = nullptr;
     // Where the open or just closed message box has been, in global logical pixels.
     QRegion m_boxArea;

@@ -80,7 +80,7 @@ bool SurfaceWidget::eventFilter(QObject* watched, QEvent* event) {
         // handler draws is not erased by them.
         const bool reexposed = m_wasExposed && handle->isExposed();
         m_wasExposed = handle->isExposed();
-        if (reexposed) {
+        if (reexposed && !(m_raising && m_raising())) {
             // The only report of which part was uncovered; Qt 6 marks it deprecated in favour of
             // paint events, which an uncovered window does not get.
             QT_WARNING_PUSH

@@ -2,6 +2,7 @@
 
 #include <QRegion>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 #include "rastersurface.h"
@@ -29,6 +30,10 @@ class SurfaceWidget : public QWidget {
     // shows as it was. Empty once the box has gone and its window has settled.
     void Spare(const QRegion& globalArea) { m_spared = globalArea; }
 
+    // Asked at each exposure of a surface that keeps nothing: whether its window is still being
+    // brought forward, whose exposures reveal nothing that a cover took away.
+    void SetRaisingCheck(std::function<bool()> raising) { m_raising = std::move(raising); }
+
     // A surface that keeps nothing, in a window that another window (frame in global logical
     // pixels) now covers whole, shows nothing of its drawing again: uncovering it erases it.
     // Its image is given back until it is drawn on again.
@@ -51,4 +56,5 @@ class SurfaceWidget : public QWidget {
     // expose mean that something had covered it.
     bool m_wasExposed = false;
     QRegion m_spared;
+    std::function<bool()> m_raising;
 };

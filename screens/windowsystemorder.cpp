@@ -57,29 +57,17 @@ WindowSystemOrder::WindowSystemOrder() {
         return;
     }
     m_connection = x11->connection();
-    // Of the window types the window-manager hints define, the toolbar is the one that managers
-    // give a close button and neither a minimise nor a maximise one (the hints for the buttons
-    // themselves are ignored by some, openbox among them); the dialog type follows, for managers
-    // that do not know the first.
-    const auto atoms = InternAtoms<6>(
-        Connection(m_connection),
-        {"_VORTENA_EVENT_ORDER", "_NET_SUPPORTING_WM_CHECK", "_NET_WM_WINDOW_TYPE",
-         "_NET_WM_WINDOW_TYPE_TOOLBAR", "_NET_WM_WINDOW_TYPE_DIALOG", "_NET_CLIENT_LIST_STACKING"});
+    // A message is a dialog; managers that do not know the type take it as a normal window.
+    // Either is framed with a title and a close button by every manager (the toolbar type is not).
+    const auto atoms =
+        InternAtoms<5>(Connection(m_connection),
+                       {"_VORTENA_EVENT_ORDER", "_NET_SUPPORTING_WM_CHECK", "_NET_WM_WINDOW_TYPE",
+                        "_NET_WM_WINDOW_TYPE_DIALOG", "_NET_WM_WINDOW_TYPE_NORMAL"});
     m_markerAtom = atoms[0];
     m_netSupportingWmCheck = atoms[1];
     m_windowType = atoms[2];
     m_messageWindowTypes = {atoms[3], atoms[4]};
-    m_stackingList = atoms[5];
-    // The window manager publishes its stacking order on the root window; its changes are
-    // watched, added to whatever the program already hears of the root window.
-    xcb_connection_t* connection = Connection(m_connection);
-    m_root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(
-        connection, xcb_get_window_attributes(connection, m_root), nullptr);
-    const std::uint32_t mask =
-        (attributes != nullptr ? attributes->your_event_mask : 0u) | XCB_EVENT_MASK_PROPERTY_CHANGE;
-    std::free(attributes);
-    xcb_change_window_attributes(connection, m_root, XCB_CW_EVENT_MASK, &mask);
+    m_root = xcb_setup_roots_iterator(xcb_get_setup(Connection(m_connection))).data->root;
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
@@ -106,7 +94,7 @@ bool WindowSystemOrder::HasWindowManager() const {
            WindowProperty(connection, check, m_netSupportingWmCheck) == check;
 }
 
-void WindowSystemOrder::OfferNoMinimise(QWindow* window) {
+void WindowSystemOrder::FrameAsMessage(QWindow* window) {
     if (m_connection == nullptr || window == nullptr || m_windowType == XCB_ATOM_NONE ||
         m_messageWindowTypes[0] == XCB_ATOM_NONE || m_messageWindowTypes[1] == XCB_ATOM_NONE) {
         return;
@@ -130,36 +118,73 @@ void WindowSystemOrder::RoundTrip(QWindow* through, std::function<void()> then) 
     xcb_flush(connection);
 }
 
+namespace {
+
+// The child of the root window that holds the window: the frame a manager put it in, or itself.
+xcb_window_t TopLevel(xcb_connection_t* connection, xcb_window_t window, xcb_window_t root) {
+    for (int depth = 0; depth < 16 && window != XCB_WINDOW_NONE; ++depth) {
+        xcb_query_tree_reply_t* tree =
+            xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr);
+        if (tree == nullptr) {
+            return XCB_WINDOW_NONE;
+        }
+        const xcb_window_t parent = tree->parent;
+        std::free(tree);
+        if (parent == root) {
+            return window;
+        }
+        window = parent;
+    }
+    return XCB_WINDOW_NONE;
+}
+
+bool Viewable(xcb_connection_t* connection, xcb_window_t window) {
+    xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(
+        connection, xcb_get_window_attributes(connection, window), nullptr);
+    const bool viewable = attributes != nullptr && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+    std::free(attributes);
+    return viewable;
+}
+
+}  // namespace
+
 bool WindowSystemOrder::IsAbove(QWindow* window, const std::vector<QWindow*>& others) const {
-    if (m_connection == nullptr || window == nullptr || m_stackingList == XCB_ATOM_NONE) {
+    if (m_connection == nullptr || window == nullptr) {
         return true;
     }
     xcb_connection_t* connection = Connection(m_connection);
-    xcb_get_property_reply_t* reply = xcb_get_property_reply(
-        connection,
-        xcb_get_property(connection, 0, m_root, m_stackingList, XCB_ATOM_WINDOW, 0, 4096), nullptr);
-    if (reply == nullptr || reply->type != XCB_ATOM_WINDOW || reply->format != 32) {
-        std::free(reply);
-        return true;  // no stacking order published: nothing to wait for
-    }
-    // Bottom to top.
-    const auto* list = static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
-    const int count = xcb_get_property_value_length(reply) / 4;
-    auto position = [&](QWindow* w) {
-        const auto id = static_cast<xcb_window_t>(w->winId());
-        for (int i = 0; i < count; ++i) {
-            if (list[i] == id) {
-                return i;
-            }
-        }
-        return -1;
-    };
-    const int mine = position(window);
-    bool above = mine >= 0;
+    const xcb_window_t mine =
+        TopLevel(connection, static_cast<xcb_window_t>(window->winId()), m_root);
+    std::vector<xcb_window_t> theirs;
     for (QWindow* other : others) {
-        above = above && position(other) < mine;
+        const xcb_window_t top =
+            TopLevel(connection, static_cast<xcb_window_t>(other->winId()), m_root);
+        if (top != XCB_WINDOW_NONE && top != mine && Viewable(connection, top)) {
+            theirs.push_back(top);
+        }
     }
-    std::free(reply);
+    xcb_query_tree_reply_t* tree =
+        xcb_query_tree_reply(connection, xcb_query_tree(connection, m_root), nullptr);
+    if (tree == nullptr || mine == XCB_WINDOW_NONE) {
+        std::free(tree);
+        return true;
+    }
+    // The root's children, bottom to top.
+    const xcb_window_t* children = xcb_query_tree_children(tree);
+    const int count = xcb_query_tree_children_length(tree);
+    int position = -1;
+    for (int i = 0; i < count; ++i) {
+        if (children[i] == mine) {
+            position = i;
+        }
+    }
+    bool above = position >= 0;
+    for (int i = position + 1; above && i < count; ++i) {
+        for (xcb_window_t other : theirs) {
+            above = above && children[i] != other;
+        }
+    }
+    std::free(tree);
     return above;
 }
 
@@ -172,13 +197,6 @@ bool WindowSystemOrder::nativeEventFilter(const QByteArray& eventType, void* mes
         return false;
     }
     const auto* notice = reinterpret_cast<const xcb_property_notify_event_t*>(event);
-    if (notice->window == m_root && notice->atom == m_stackingList) {
-        // The manager restacked: the exposures of that restacking came before this notice.
-        if (m_stackingChanged) {
-            QTimer::singleShot(0, this, m_stackingChanged);
-        }
-        return false;
-    }
     if (m_pending.empty() || notice->atom != m_markerAtom ||
         notice->state != XCB_PROPERTY_NEW_VALUE) {
         return false;

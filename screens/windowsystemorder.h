@@ -19,14 +19,12 @@ class WindowEvents {
     // Runs `then` from the event loop once every event caused so far has been delivered.
     // `through` names a native window of the program that may carry a marker.
     virtual void RoundTrip(QWindow* through, std::function<void()> then) = 0;
-    // Asks the window manager for a window with neither a minimise nor a maximise button: a modal
-    // message must stay in sight while it blocks the program. Call before the window is shown.
-    virtual void OfferNoMinimise(QWindow* window) = 0;
-    // Whether the window manager's stacking order puts the window above all of the others (true
-    // where no order is published). A manager may restack after it has given the focus.
+    // Tells the window manager that the window is a message: a dialog, which every manager frames
+    // with a title and a close button. Call once the native window exists, before it is shown.
+    virtual void FrameAsMessage(QWindow* window) = 0;
+    // Whether the X server's own stacking puts the window above the others that are mapped (true
+    // off X). The server's order, not the one a window manager may publish or not.
     virtual bool IsAbove(QWindow* window, const std::vector<QWindow*>& others) const = 0;
-    // Called from the event loop each time the manager publishes a new stacking order.
-    virtual void OnStackingChange(std::function<void()> changed) = 0;
 };
 
 // The window system's own order, from the X connection.
@@ -51,11 +49,8 @@ class WindowSystemOrder : public QObject, public QAbstractNativeEventFilter, pub
 
     bool HasWindowManager() const override;
     void RoundTrip(QWindow* through, std::function<void()> then) override;
-    void OfferNoMinimise(QWindow* window) override;
+    void FrameAsMessage(QWindow* window) override;
     bool IsAbove(QWindow* window, const std::vector<QWindow*>& others) const override;
-    void OnStackingChange(std::function<void()> changed) override {
-        m_stackingChanged = std::move(changed);
-    }
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
@@ -70,9 +65,7 @@ class WindowSystemOrder : public QObject, public QAbstractNativeEventFilter, pub
     std::uint32_t m_netSupportingWmCheck = 0;
     std::uint32_t m_windowType = 0;                       // _NET_WM_WINDOW_TYPE
     std::array<std::uint32_t, 2> m_messageWindowTypes{};  // what a message box asks to be
-    std::uint32_t m_stackingList = 0;                     // _NET_CLIENT_LIST_STACKING
     std::uint32_t m_root = 0;
-    std::function<void()> m_stackingChanged;
     std::uint32_t m_nextSerial = 1;
     std::vector<Pending> m_pending;
 };

@@ -1,6 +1,6 @@
 #!/bin/bash
 # Installs the Debian packages that a task of this project needs and that are missing.
-# Usage: scripts/deps.sh run|test|bench|deb|fuzz
+# Usage: scripts/deps.sh run|test|test-wm|bench|deb|fuzz
 set -euo pipefail
 
 # fonts-liberation: the faces the program sets its texts in, the only ones it shows fontconfig
@@ -14,6 +14,10 @@ testing=(clang-format libgtest-dev libgmock-dev xvfb openbox xdotool imagemagick
          at-spi2-core python3-pyatspi dbus-x11 orca
          fonts-noto-core fonts-dejavu-extra fonts-freefont-ttf fonts-cantarell
          tesseract-ocr tesseract-ocr-ita)
+# The window managers that the window-manager walk runs under (make test), and the larger ones
+# that only `make test-wm` adds; wmctrl pins a window above as a user would.
+window_managers=(wmctrl mutter xwayland dbus xfwm4 metacity fluxbox icewm i3-wm twm)
+window_managers_more=(kwin-x11 marco mate-settings-daemon-common muffin)
 case "${1:-run}" in
     run) wanted=("${build[@]}") ;;
     test) wanted=("${build[@]}" "${testing[@]}") ;;
@@ -21,8 +25,10 @@ case "${1:-run}" in
                    fonts-noto-core fonts-dejavu-extra fonts-freefont-ttf fonts-cantarell) ;;
     deb) wanted=("${build[@]}" dpkg-dev file) ;;
     fuzz) wanted=("${build[@]}" clang-14 libclang-rt-14-dev) ;;
+    test-wm) wanted=("${build[@]}" "${testing[@]}" "${window_managers_more[@]}") ;;
     *) echo "deps.sh: unknown task '$1'" >&2; exit 2 ;;
 esac
+[[ "${1:-run}" == test* ]] && wanted+=("${window_managers[@]}")
 
 missing=()
 for pkg in "${wanted[@]}"; do

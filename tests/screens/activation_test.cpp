@@ -7,14 +7,17 @@
 #include <QApplication>
 #include <QExposeEvent>
 #include <QMessageBox>
+#include <QTest>
 #include <QWindow>
 
+#include "captionbutton.h"
 #include "form1.h"
 #include "form2.h"
 #include "form3.h"
 #include "form4.h"
 #include "guitest.h"
 #include "screens.h"
+#include "stepscrollbar.h"
 #include "surfacewidget.h"
 
 namespace {
@@ -28,9 +31,8 @@ class ScriptedWindowSystem : public WindowEvents {
     void RoundTrip(QWindow*, std::function<void()> then) override {
         roundTrips.push_back(std::move(then));
     }
-    void OfferNoMinimise(QWindow*) override {}
+    void FrameAsMessage(QWindow*) override {}
     bool IsAbove(QWindow*, const std::vector<QWindow*>&) const override { return true; }
-    void OnStackingChange(std::function<void()>) override {}
 
     // The server's answer to every round trip asked for so far.
     void Answer() {
@@ -74,16 +76,20 @@ class ActivationOrderTest : public testing::Test {
     }
 
     // Shows the screen and lets its activation settle: the window manager reports it, the server
-    // answers; once more after the pause box of the drawing screen.
+    // answers every round trip (the drawing screen's pause box and its raising ask more).
     void ShowAndSettle(Screen& screen) {
         screens.Show(screen);
+        screens.OnWindowActivated(&screen);
+        AnswerAll();
+        ASSERT_FALSE(screens.Settling());
+    }
+
+    void AnswerAll() {
         Settle();
-        for (int report = 0; report < 2 && screens.Settling(); ++report) {
-            screens.OnWindowActivated(&screen);
+        for (int pass = 0; pass < 10 && !events->roundTrips.empty(); ++pass) {
             events->Answer();
             Settle();
         }
-        ASSERT_FALSE(screens.Settling());
     }
 
     int Figures() { return screens.form3().values.Miocolor; }
@@ -94,45 +100,29 @@ class ActivationOrderTest : public testing::Test {
     MessageBoxes boxes;
 };
 
-TEST_F(ActivationOrderTest, AShownScreenRunsOnceAfterItsOwnReportAndTheRoundTrip) {
+TEST_F(ActivationOrderTest, AShownScreenRunsOnceAfterOneRoundTripWhetherItsReportComesOrNot) {
     Form2& form2 = screens.form2();
     form2.values.Incr = 0.9;
     screens.Show(form2);
     Settle();
-    EXPECT_TRUE(events->roundTrips.empty()) << "asked the server before the manager acted";
+    // Asked at once: a manager may never report the focus (a window pinned above it).
+    EXPECT_EQ(events->roundTrips.size(), 1u);
+    EXPECT_EQ(form2.values.Incr, 0.9) << "ran before the events in flight had arrived";
     // A report that the window manager sent before it carried out the Show: not the user's move.
     screens.OnWindowActivated(&screens.form1());
     Settle();
-    EXPECT_EQ(form2.values.Incr, 0.9);
-    EXPECT_EQ(screens.RememberedScreen(), &form2);
-
-    screens.OnWindowActivated(&form2);
-    screens.OnWindowActivated(&form2);  // a second report of the same focus
-    Settle();
-    EXPECT_EQ(events->roundTrips.size(), 1u);
-    EXPECT_EQ(form2.values.Incr, 0.9) << "ran before the events in flight had arrived";
-
     events->Answer();
     Settle();
     EXPECT_EQ(form2.values.Incr, 0.51);
     EXPECT_FALSE(screens.Settling());
-    form2.values.Incr = 0.9;
-    screens.OnWindowActivated(&form2);  // back from another application
-    Settle();
-    EXPECT_TRUE(events->roundTrips.empty());
-    EXPECT_EQ(form2.values.Incr, 0.9);
-}
+    EXPECT_EQ(screens.RememberedScreen(), &form2);
 
-TEST_F(ActivationOrderTest, WithoutAWindowManagerAShowWaitsOnlyForTheRoundTrip) {
-    events->windowManager = false;
-    screens.form2().values.Incr = 0.9;
-    screens.Show(screens.form2());
-    EXPECT_EQ(events->roundTrips.size(), 1u);
-    Settle();
-    EXPECT_EQ(screens.form2().values.Incr, 0.9);
-    events->Answer();
-    Settle();
-    EXPECT_EQ(screens.form2().values.Incr, 0.51);
+    // Its own report, late, and the return from another application: nothing.
+    form2.values.Incr = 0.9;
+    screens.OnWindowActivated(&form2);
+    AnswerAll();
+    EXPECT_FALSE(screens.Settling());
+    EXPECT_EQ(form2.values.Incr, 0.9);
 }
 
 TEST_F(ActivationOrderTest, TheUsersMoveToAnotherScreenRunsItAtOnceAfterOneRoundTrip) {
@@ -149,7 +139,7 @@ TEST_F(ActivationOrderTest, TheUsersMoveToAnotherScreenRunsItAtOnceAfterOneRound
     EXPECT_EQ(screens.RememberedScreen(), &screens.form4());
 }
 
-TEST_F(ActivationOrderTest, AMoveRightAfterAShowIsTheUsersAndTheScreenMovedToRuns) {
+TEST_F(ActivationOrderTest, AMoveRightAfterAShowRunsTheShownScreenThenTheOneMovedTo) {
     ShowAndSettle(screens.form2());
     ShowAndSettle(screens.form4());
     ShowAndSettle(screens.form3());
@@ -157,13 +147,12 @@ TEST_F(ActivationOrderTest, AMoveRightAfterAShowIsTheUsersAndTheScreenMovedToRun
     screens.form2().values.Incr = 0.9;
     screens.Show(screens.form2());
     screens.OnWindowActivated(&screens.form2());
-    // Form2 had its focus already: a report of Form4 now is the user moving on before Form2's
-    // handler ran.
+    // Form2 had its focus already: a report of Form4 now is the user moving on (a pager).
     screens.OnWindowActivated(&screens.form4());
     events->Answer();
     Settle();
+    EXPECT_EQ(screens.form2().values.Incr, 0.51);
     EXPECT_EQ(Figures(), 2);
-    EXPECT_EQ(screens.form2().values.Incr, 0.9);
     EXPECT_EQ(screens.RememberedScreen(), &screens.form4());
 }
 
@@ -189,8 +178,7 @@ TEST_F(ActivationOrderTest, WhileABoxIsOpenNoReportRunsAHandler) {
     EXPECT_TRUE(screens.Settling());
     screens.OnWindowActivated(&screens.form4());
     screens.OnWindowActivated(&screens.form3());
-    events->Answer();
-    Settle();
+    AnswerAll();
     EXPECT_FALSE(screens.Settling());
     EXPECT_EQ(Figures(), 1);
     EXPECT_EQ(screens.RememberedScreen(), &screens.form3());
@@ -256,11 +244,16 @@ TEST_F(ActivationOrderTest, ABoxLeavesWhatItCoveredAndAnotherWindowsCoverIsLost)
     EXPECT_EQ(BlackIn(form2.surface->raster().AreaImage(), underBox), underBefore);
     EXPECT_EQ(BlackIn(form2.surface->raster().AreaImage(), awayFromIt), 0);
 
-    // Once settled, the place where the box was is like any other.
+    // Settled: a manager still takes the box's frame away on its own time, so its place is
+    // spared until the user acts; then it is like any other.
     screens.OnWindowActivated(&form2);
-    events->Answer();
-    Settle();
+    AnswerAll();
     ASSERT_FALSE(screens.Settling());
+    Expose(form2, underBox);
+    EXPECT_EQ(BlackIn(form2.surface->raster().AreaImage(), underBox), underBefore);
+    QTest::mouseClick(form2.windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(width - 5, axis + 40));
+    Settle();
     Expose(form2, underBox);
     EXPECT_EQ(BlackIn(form2.surface->raster().AreaImage(), underBox), 0);
     EXPECT_EQ(form2.values.Incr, 0.51) << "the box's dismissal ran the activation";
@@ -289,6 +282,108 @@ TEST_F(ActivationOrderTest, ASurfaceThatKeepsNothingGivesItsImageBackWhileCovere
     EXPECT_FALSE(form2.surface->raster().Released());
     EXPECT_GT(BlackIn(form2.surface->raster().AreaImage(), QRect(0, axis, form2.width(), 1)),
               form2.width() / 2);
+}
+
+}  // namespace
+
+namespace {
+
+// A widget of a screen with a native window of its own takes the exposures of its part away
+// from the screen's window, where a surface that keeps nothing learns what was uncovered.
+QStringList NativeChildren(QWidget& screen) {
+    QStringList named;
+    for (QWidget* child : screen.findChildren<QWidget*>()) {
+        if (!child->isWindow() && child->internalWinId() != 0) {
+            named << child->objectName() + QStringLiteral(":") + child->metaObject()->className();
+        }
+    }
+    return named;
+}
+
+TEST_F(ActivationOrderTest, TheScreensWidgetsStayWithinTheirWindowAfterABox) {
+    Form2& form2 = screens.form2();
+    ShowAndSettle(form2);
+    EXPECT_EQ(NativeChildren(form2).join(QStringLiteral(" ")).toStdString(), "");
+    screens.ShowMessage(QStringLiteral("Impostare la risoluzione SCHERMO"));
+    EXPECT_EQ(NativeChildren(form2).join(QStringLiteral(" ")).toStdString(), "");
+}
+
+}  // namespace
+
+namespace {
+
+// A press and its release together, as a touchpad's tap sends them, on a screen's control.
+void QuickClick(QWidget& control) {
+    QWidget* window = control.window();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      control.mapTo(window, control.rect().center()));
+}
+
+TEST_F(ActivationOrderTest, AQuickClickOnAnInactiveDrawingScreenDrawsItsFigureFirst) {
+    ShowAndSettle(screens.form2());
+    ShowAndSettle(screens.form4());
+    ShowAndSettle(screens.form3());
+    ASSERT_EQ(Figures(), 1);
+    // "RIPRENDI" of Form4 while Form3 is active: Form4's activation, with its pause, then the
+    // click, which goes back to Form3.
+    QuickClick(*screens.form4().Command1);
+    AnswerAll();
+    EXPECT_EQ(Figures(), 2);
+    EXPECT_EQ(boxes.Texts(), QStringList({" Figura di base", " Figura di base"}));
+    EXPECT_EQ(screens.RememberedScreen(), &screens.form3());
+    EXPECT_FALSE(screens.Settling());
+}
+
+TEST_F(ActivationOrderTest, AQuickClickOnAnInactiveCalibrationScreenResetsItsFactorFirst) {
+    Form2& form2 = screens.form2();
+    ShowAndSettle(form2);
+    form2.HScroll1->setValue(3);
+    ASSERT_GT(form2.values.Incr, 0.52);
+    ShowAndSettle(screens.form1());
+    // "OK - continua" of Form2 while Form1 is active: the activation resets the factor to 0.51,
+    // so the click refuses.
+    QuickClick(*form2.Command1);
+    AnswerAll();
+    EXPECT_EQ(form2.values.Incr, 0.51);
+    EXPECT_EQ(boxes.Texts(), QStringList({"Impostare la risoluzione SCHERMO"}));
+    EXPECT_EQ(screens.RememberedScreen(), &form2);
+    EXPECT_FALSE(screens.form3().isVisible());
+}
+
+// The window manager passes the focus through Form3 while it restores Form4 after its pause box
+// (mutter, muffin): Form4's figure goes on, nothing more is drawn.
+TEST_F(ActivationOrderTest, AFocusPassedThroughAndTakenBackRunsNothing) {
+    ShowAndSettle(screens.form2());
+    ShowAndSettle(screens.form3());
+    bool reported = false;
+    boxes.onShown = [&](QMessageBox&) {
+        if (!reported) {
+            reported = true;
+            screens.OnWindowActivated(&screens.form3());
+        }
+    };
+    screens.Show(screens.form4());
+    screens.OnWindowActivated(&screens.form4());
+    Settle();
+    events->Answer();
+    Settle();
+    for (Screen* screen :
+         {static_cast<Screen*>(&screens.form4()), static_cast<Screen*>(&screens.form3()),
+          static_cast<Screen*>(&screens.form4())}) {
+        screens.OnWindowActivated(screen);
+    }
+    AnswerAll();
+    EXPECT_EQ(Figures(), 1);
+    EXPECT_EQ(boxes.Texts(), QStringList({" Figura di base"}));
+    EXPECT_EQ(screens.RememberedScreen(), &screens.form4());
+
+    // Form4 minimised: the manager leaves Form3 active, which is activated once.
+    screens.OnWindowActivated(&screens.form3());
+    AnswerAll();
+    screens.OnWindowActivated(&screens.form3());
+    AnswerAll();
+    EXPECT_EQ(screens.RememberedScreen(), &screens.form3());
+    EXPECT_EQ(Figures(), 1);
 }
 
 }  // namespace

@@ -179,6 +179,11 @@ class Monkey {
     // After the AVANTI check of this step, the field colours it left.
     bool m_avantiChecked = false;
     QColor m_coloursAfterAvanti[5];
+    bool m_inputSeen = false;
+    // The state when the step's click or key reached its control: after the activation that a
+    // click on a screen that was not active runs first.
+    State m_atInput;
+    std::unique_ptr<QObject> m_inputWatch;
     int m_miocolorAfterAvanti = 0;
     // Hooks are connected once per screen object.
     QPointer<Form1> m_hookedForm1;
@@ -304,7 +309,7 @@ void Monkey::OnAvanti() {
     ++avantiTried;
     Form3& f = *Existing<Form3>();
     const std::array<QLineEdit*, 5> fields = FieldsOf(f);
-    const State& b = m_before;
+    const State& b = m_atInput;
     if (!b.hasForm3) {
         Fail(QStringLiteral("AVANTI clicked on a parameter screen that did not exist before"));
         return;
@@ -371,22 +376,22 @@ void Monkey::OnAvanti() {
 void Monkey::OnCalibrationOk() {
     Form2& f = *Existing<Form2>();
     QStringList texts;
-    for (std::size_t i = m_before.boxes; i < m_boxes.seen.size(); ++i) {
+    for (std::size_t i = m_atInput.boxes; i < m_boxes.seen.size(); ++i) {
         texts << m_boxes.seen[i].text;
     }
-    if (IsCalibrated(m_before.incr)) {
+    if (IsCalibrated(m_atInput.incr)) {
         Form3* f3 = Existing<Form3>();
         m_navigateTo = f3;
         if (!texts.isEmpty() || f3 == nullptr || !f3->isVisible()) {
             Fail(QStringLiteral("OK - continua with Incr %1 did not open Form3 silently [%2]")
-                     .arg(m_before.incr)
+                     .arg(m_atInput.incr)
                      .arg(texts.join('|')));
         }
     } else {
         m_calibrationRefused = true;
-        if (texts != QStringList{kNotCalibrated} || f.values.Incr != m_before.incr) {
+        if (texts != QStringList{kNotCalibrated} || f.values.Incr != m_atInput.incr) {
             Fail(QStringLiteral("OK - continua with Incr %1 showed [%2]")
-                     .arg(m_before.incr)
+                     .arg(m_atInput.incr)
                      .arg(texts.join('|')));
         }
     }
@@ -739,6 +744,8 @@ void Monkey::ClickAvanti() {
 
 void Monkey::Step() {
     m_before = Take();
+    m_atInput = m_before;
+    m_inputSeen = false;
     m_avantiPassed = false;
     m_scrolled = false;
     m_calibrationRefused = false;
@@ -823,7 +830,11 @@ void Monkey::CheckAfterStep() {
                       after.remembered != nullptr ? after.remembered->objectName() : "none"));
     }
 
-    const bool activated = after.remembered != m_before.remembered && after.remembered != nullptr;
+    // A screen was activated if the user moved to it, or a button showed it: a click on another
+    // screen's button makes that screen the active one first, so its Show activates.
+    const bool activated =
+        after.remembered != nullptr &&
+        (after.remembered != m_before.remembered || after.remembered == m_navigateTo);
     Form2* form2 = Existing<Form2>();
     Form3* form3 = Existing<Form3>();
 
@@ -851,12 +862,11 @@ void Monkey::CheckAfterStep() {
     if (form3 != nullptr) {
         const std::array<QLineEdit*, 5> fields = FieldsOf(*form3);
         for (int i = 0; i < 5; ++i) {
-            QColor expected = kWhite;
-            if (!(activated && after.remembered == form3)) {
-                expected = m_avantiChecked     ? m_coloursAfterAvanti[i]
-                           : m_before.hasForm3 ? m_before.colours[i]
-                                               : kWhite;
-            }
+            // A click on AVANTI of a screen that was not active runs its activation first.
+            QColor expected = m_avantiChecked ? m_coloursAfterAvanti[i]
+                              : (activated && after.remembered == form3) || !m_before.hasForm3
+                                  ? kWhite
+                                  : m_before.colours[i];
             if (Background(fields[i]) != expected) {
                 Fail(QStringLiteral("field %1 is %2, expected %3")
                          .arg(i)
@@ -868,25 +878,54 @@ void Monkey::CheckAfterStep() {
     // Incr: 0.51 after an activation of the calibration screen, value * 0.02 + 0.51 after a
     // scroll change (checked as it happens), otherwise unchanged.
     if (form2 != nullptr) {
-        if (activated && after.remembered == form2) {
+        // A scroll change on a screen that was not active comes after its activation.
+        if (m_scrolled) {
+            if (after.incr != CalibrationFactor(after.scroll)) {
+                Fail(QStringLiteral("Incr is %1 with the bar at %2")
+                         .arg(after.incr, 0, 'g', 17)
+                         .arg(after.scroll));
+            }
+        } else if (activated && after.remembered == form2) {
             if (after.incr != kActivationFactor) {
                 Fail(QStringLiteral("Incr is %1 after the calibration screen's activation")
                          .arg(after.incr, 0, 'g', 17));
             }
-        } else if (!m_scrolled && m_before.hasForm2 && after.incr != m_before.incr) {
+        } else if (m_before.hasForm2 && after.incr != m_before.incr) {
             Fail(QStringLiteral("Incr moved from %1 to %2 without a scroll change")
                      .arg(m_before.incr, 0, 'g', 17)
                      .arg(after.incr, 0, 'g', 17));
-        } else if (m_scrolled && after.incr != CalibrationFactor(after.scroll)) {
-            Fail(QStringLiteral("Incr is %1 with the bar at %2")
-                     .arg(after.incr, 0, 'g', 17)
-                     .arg(after.scroll));
         }
     }
 }
 
+// Calls back at each press of a mouse button or a key that reaches a control.
+class InputWatch : public QObject {
+  public:
+    explicit InputWatch(std::function<void()> pressed) : m_pressed(std::move(pressed)) {
+        qApp->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress) &&
+            watched->isWidgetType()) {
+            m_pressed();
+        }
+        return false;
+    }
+
+  private:
+    std::function<void()> m_pressed;
+};
+
 void Monkey::Run() {
     m_boxes.onShown = [this](QMessageBox& box) { PokeUnderBox(box); };
+    m_inputWatch = std::make_unique<InputWatch>([this] {
+        if (!m_inputSeen && m_screens) {
+            m_inputSeen = true;
+            m_atInput = Take();
+        }
+    });
     Start();
     for (m_step = 0; m_step < m_steps && !m_failed; ++m_step) {
         Step();

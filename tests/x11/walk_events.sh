@@ -52,8 +52,10 @@ expect_whole_message() {
         ((v[3] <= $(dev 120) && v[4] <= $(dev 40))) ||
             fail "message '$text': coloured pixels over ${v[3]}x${v[4]}, more than a button's frame"
     fi
-    # Its frame offers no minimise or maximise (what the window manager is allowed to do).
-    if xprop -id "$box" _NET_WM_ALLOWED_ACTIONS | grep -Eq 'MINIMIZE|MAXIMIZE'; then
+    # Its frame offers no maximise, and no minimise where the manager honours the hints
+    # (openbox offers it; the box still never goes with its screen).
+    if xprop -id "$box" _NET_WM_ALLOWED_ACTIONS | grep -q 'MAXIMIZE' ||
+        { wm_frame_buttons_hinted && xprop -id "$box" _NET_WM_ALLOWED_ACTIONS | grep -q 'MINIMIZE'; }; then
         fail "the message box can be minimised or maximised"
     fi
 }
@@ -159,6 +161,9 @@ expect_figures "$(shot "two figures")" "$GREEN"
 wait_active Form4
 read -r o4x o4y <<<"$(client_origin "$form4")"
 read -r c4w c4h <<<"$(client_size "$form4")"
+# The pointer rests where the un-maximising double click will be, off the buttons: a button under
+# the pointer is drawn lit, and the comparison below is of the drawing, not of where the mouse is.
+xdotool mousemove $((o4x + 300)) $((o4y - 8))
 two=$(shot "two figures")
 
 step "un-maximise, resize to 800x600 and back, maximise: both figures as they were"

@@ -13,6 +13,8 @@ APP_PID=""
 
 step() { STEP="$*"; echo "--- $STEP"; }
 
+source "$(dirname "${BASH_SOURCE[0]}")/wm.sh"
+
 fail() {
     echo "FAILED at step '$STEP': $*" >&2
     describe_state >&2 || true
@@ -24,7 +26,11 @@ fail() {
 cleanup() {
     local status=$?
     [[ -n "$APP_PID" ]] && kill "$APP_PID" 2>/dev/null || true
-    [[ -n "$WM_PID" ]] && kill "$WM_PID" 2>/dev/null || true
+    if [[ -n "$WM_PID" ]]; then
+        # A manager started through dbus-run-session runs as its child.
+        for pid in $(pgrep -P "$WM_PID" 2>/dev/null || true); do kill "$pid" 2>/dev/null || true; done
+        kill "$WM_PID" 2>/dev/null || true
+    fi
     [[ -n "$XVFB_PID" ]] && kill "$XVFB_PID" 2>/dev/null || true
     wait 2>/dev/null || true
     if [[ $status -eq 0 && -z "${KEEP_SHOTS:-}" ]]; then
@@ -35,36 +41,27 @@ trap cleanup EXIT
 
 start_x() {
     local size=${1:-1920x1080}
-    local n
-    for n in $(seq 70 140); do
-        [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
-        Xvfb ":$n" -screen 0 "${size}x24" -noreset -nolisten tcp >"$ARTIFACTS/xvfb.log" 2>&1 &
-        XVFB_PID=$!
-        export DISPLAY=":$n"
-        for _ in $(seq 100); do
-            xdpyinfo >/dev/null 2>&1 && break
-            kill -0 "$XVFB_PID" 2>/dev/null || break
-            sleep 0.05
-        done
-        # Another walk may have taken the display a moment before: the lock names its server.
-        if xdpyinfo >/dev/null 2>&1 &&
-            [[ "$(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null)" == "$XVFB_PID" ]]; then
-            break
-        fi
-        kill "$XVFB_PID" 2>/dev/null || true
-        XVFB_PID=""
+    if [[ $WM == gnome-wayland ]]; then
+        start_wayland_session "$size"
+        return 0
+    fi
+    # The server picks a free display itself and writes its number: walks side by side never
+    # share one.
+    : >"$ARTIFACTS/display"
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -noreset -nolisten tcp \
+        3>"$ARTIFACTS/display" >"$ARTIFACTS/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    for _ in $(seq 400); do
+        grep -q '^[0-9]' "$ARTIFACTS/display" && break
+        kill -0 "$XVFB_PID" 2>/dev/null || fail "Xvfb ended at start (see $ARTIFACTS/xvfb.log)"
+        sleep 0.05
     done
-    [[ -n "$XVFB_PID" ]] || fail "no free display for Xvfb"
+    grep -q '^[0-9]' "$ARTIFACTS/display" || fail "Xvfb named no display"
+    export DISPLAY=":$(head -1 "$ARTIFACTS/display")"
     if [[ -n "${XFT_DPI:-}" ]]; then
         set_xft_dpi "$XFT_DPI"
     fi
-    openbox --sm-disable >"$ARTIFACTS/openbox.log" 2>&1 &
-    WM_PID=$!
-    for _ in $(seq 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-        sleep 0.05
-    done
-    fail "openbox did not start"
+    start_wm
 }
 
 start_app() {
@@ -116,6 +113,26 @@ program_idle() {
     [[ $state != R ]]
 }
 
+# capture FILE: what the screen shows. Xwayland gives no picture of its root window, only of each
+# window: there the program's visible windows, one above the other, stand for the screen.
+capture() {
+    if [[ ${WM:-} != gnome-wayland ]]; then
+        import -window root "$1"
+        return
+    fi
+    local id parts=() n=0
+    for id in $(xdotool search --onlyvisible --name '^(Form[1-4]|Vortena)$' 2>/dev/null || true); do
+        import -window "$id" "$1.$n.bmp" 2>/dev/null && parts+=("$1.$n.bmp")
+        n=$((n + 1))
+    done
+    if ((${#parts[@]} == 0)); then
+        convert -size 1x1 xc:black "$1"
+    else
+        convert "${parts[@]}" -append "$1"
+    fi
+    rm -f "${parts[@]}"
+}
+
 # settled [COMMAND...]: waits, up to 30 s, until a round trip has been made, the program is idle
 # and two screenshots in a row are alike (what the last step changed has been drawn), and then
 # until COMMAND, given the screenshot, holds too; fails otherwise. Leaves the screenshot in
@@ -125,7 +142,7 @@ settled() {
     while :; do
         round_trip
         if program_idle; then
-            import -window root "$ARTIFACTS/settled.bmp"
+            capture "$ARTIFACTS/settled.bmp"
             current=$(md5sum <"$ARTIFACTS/settled.bmp")
             if [[ $current == "$previous" ]] && { (($# == 0)) || "$@" "$ARTIFACTS/settled.bmp"; }; then
                 return 0

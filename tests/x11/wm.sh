@@ -1,0 +1,117 @@
+# Sourced by xsession.sh: starting the window manager that $WM names on the walk's display, and
+# what each manager does that the walks must know. Each manager keeps its settings in a home of
+# its own under $ARTIFACTS, so that nothing of the user's is read or written.
+#
+# WM: openbox (default), mutter, xfwm4, metacity, fluxbox, icewm, i3 (tabbed layout), twm (random
+# placement, no window-manager hints at all), kwin, marco, muffin; gnome-wayland is mutter as a
+# headless Wayland compositor, with the program an X client of its Xwayland (see start_x).
+
+: "${WM:=openbox}"
+
+# wm_sends_exposures: whether covering and uncovering a window reaches it as an exposure (a
+# compositing manager keeps every window's picture and sends none).
+wm_sends_exposures() {
+    case $WM in
+        openbox | fluxbox | icewm | i3 | twm) return 0 ;;
+        *) return 1 ;;
+    esac
+}
+
+# wm_has_hints: whether the manager follows the window-manager hints (EWMH): activation asked for
+# by another program, the active window, pinning above.
+wm_has_hints() { [[ $WM != twm ]]; }
+
+# wm_frame_buttons_hinted: whether the manager takes a window's own hints about its frame's
+# buttons (no minimise or maximise on a message box).
+wm_frame_buttons_hinted() {
+    case $WM in
+        openbox | fluxbox) return 1 ;;
+        *) return 0 ;;
+    esac
+}
+
+# wm_reparented ID: the window has been given a frame (its parent is not the root window).
+wm_reparented() {
+    local root parent
+    root=$(xwininfo -root | awk '/Window id:/{print $4}')
+    parent=$(xwininfo -tree -id "$1" 2>/dev/null | awk '/Parent window id:/{print $4}')
+    [[ -n "$parent" && "$parent" != "$root" ]]
+}
+
+# start_wm: the manager runs and manages windows: a probe window shown after it started has been
+# framed (i3 does not frame in the tabbed layout's sense but still reparents).
+start_wm() {
+    local home="$ARTIFACTS/wm-home" log="$ARTIFACTS/wm.log"
+    mkdir -p "$home"
+    case $WM in
+        openbox) HOME=$home openbox --sm-disable >"$log" 2>&1 & ;;
+        mutter) HOME=$home dbus-run-session -- mutter --x11 --replace --sm-disable >"$log" 2>&1 & ;;
+        xfwm4) HOME=$home xfwm4 --sm-client-disable >"$log" 2>&1 & ;;
+        metacity) HOME=$home dbus-run-session -- metacity --replace --sm-disable >"$log" 2>&1 & ;;
+        fluxbox) HOME=$home fluxbox >"$log" 2>&1 & ;;
+        icewm) HOME=$home icewm >"$log" 2>&1 & ;;
+        i3)
+            # Another program's window that covers a screen floats over it, as on a desktop.
+            printf '%s\n' 'workspace_layout tabbed' 'focus_follows_mouse no' \
+                'font pango:DejaVu Sans 8' 'for_window [instance="^cover$"] floating enable' \
+                >"$home/i3.conf"
+            HOME=$home i3 -c "$home/i3.conf" >"$log" 2>&1 &
+            ;;
+        twm)
+            printf '%s\n' 'RandomPlacement' 'NoGrabServer' 'TitleFont "fixed"' 'ResizeFont "fixed"' \
+                'MenuFont "fixed"' 'IconFont "fixed"' 'IconManagerFont "fixed"' >"$home/twmrc"
+            HOME=$home twm -f "$home/twmrc" >"$log" 2>&1 &
+            ;;
+        kwin) HOME=$home dbus-run-session -- kwin_x11 --replace >"$log" 2>&1 & ;;
+        marco) HOME=$home dbus-run-session -- marco --replace --sm-disable >"$log" 2>&1 & ;;
+        muffin) HOME=$home dbus-run-session -- muffin --replace --sm-disable >"$log" 2>&1 & ;;
+        gnome-wayland) return 0 ;;  # mutter already runs: it started the X server
+        *) fail "unknown window manager '$WM'" ;;
+    esac
+    WM_PID=$!
+    xmessage -name wmprobe "probe" >/dev/null 2>&1 &
+    local probe_pid=$! probe="" framed=no
+    for _ in $(seq 400); do
+        kill -0 "$WM_PID" 2>/dev/null || fail "$WM ended at start (see $log)"
+        probe=${probe:-$(xdotool search --name '^wmprobe$' 2>/dev/null | head -1 || true)}
+        if [[ -n "$probe" ]] && wm_reparented "$probe"; then
+            framed=yes
+            break
+        fi
+        sleep 0.05
+    done
+    kill "$probe_pid" 2>/dev/null || true
+    wait "$probe_pid" 2>/dev/null || true
+    [[ $framed == yes ]] || fail "$WM did not start managing windows"
+    if wm_has_hints; then
+        wait_until 10 "$WM's hints on the root window" \
+            bash -c "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'"
+    fi
+}
+
+# start_wayland_session SIZE: mutter as a headless Wayland compositor with a virtual monitor; the
+# program is an X client of the Xwayland that mutter starts, whose display and authority file
+# mutter names.
+start_wayland_session() {
+    local size=$1 log="$ARTIFACTS/wm.log" runtime="$ARTIFACTS/runtime" auth
+    mkdir -p "$runtime" "$ARTIFACTS/wm-home"
+    chmod 700 "$runtime"
+    XDG_RUNTIME_DIR=$runtime HOME="$ARTIFACTS/wm-home" dbus-run-session -- \
+        mutter --headless --wayland --virtual-monitor "$size" --wayland-display vortena-walk \
+        >"$log" 2>&1 &
+    WM_PID=$!
+    XVFB_PID=""
+    local display=""
+    for _ in $(seq 600); do
+        kill -0 "$WM_PID" 2>/dev/null || fail "mutter ended at start (see $log)"
+        display=$(sed -n 's/.*Using public X11 display \(:[0-9]*\).*/\1/p' "$log" | head -1)
+        auth=$(ls "$runtime"/.mutter-Xwaylandauth.* 2>/dev/null | head -1 || true)
+        [[ -n "$display" && -n "$auth" ]] && break
+        sleep 0.05
+    done
+    [[ -n "$display" && -n "$auth" ]] || fail "mutter named no X display (see $log)"
+    export DISPLAY=$display XAUTHORITY=$auth
+    wait_until 20 "Xwayland answering on $DISPLAY" bash -c 'xdpyinfo >/dev/null 2>&1'
+    wait_until 20 "mutter's hints on the root window" \
+        bash -c "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'"
+}
