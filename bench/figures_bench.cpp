@@ -14,6 +14,8 @@
 #include "rotationfigure.h"
 #include "screenvalues.h"
 
+using namespace vortena;
+
 namespace {
 
 constexpr int kWidth = 1920;

@@ -17,6 +17,8 @@
 
 #include "startupprobe.h"
 
+using namespace vortena;
+
 namespace sp = startupprobe;
 
 namespace {

@@ -9,6 +9,8 @@
 #include "numbertext.h"
 #include "screenrules.h"
 
+using namespace vortena;
+
 namespace {
 
 class SilentMessages : public MessageSink {

@@ -10,6 +10,8 @@
 
 #include "startupprobe.h"
 
+using namespace vortena;
+
 namespace sp = startupprobe;
 
 namespace {

@@ -26,6 +26,8 @@
 #include "stepscrollbar.h"
 #include "surfacewidget.h"
 
+using namespace vortena;
+
 namespace sp = startupprobe;
 
 namespace {
@@ -90,7 +92,7 @@ class PauseAnswerer : public QObject {
     QTimer m_timer;
 };
 
-// How many pixels of each figure colour the drawing screen holds: every figure must show.
+// How many pixels of each figure color the drawing screen holds: every figure must show.
 bool EveryFigureShows(const QImage& image) {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
     std::array<long, kFigures + 1> count{};
@@ -162,7 +164,7 @@ void DrawSevenFigures(Screens& screens) {
         Fail("a message other than the pause was shown");
     }
     if (answerer.pauses != kFigures || form3.values.Miocolor != kFigures) {
-        std::fprintf(stderr, "startup_vortena: %d pauses, colour counter %d\n", answerer.pauses,
+        std::fprintf(stderr, "startup_vortena: %d pauses, color counter %d\n", answerer.pauses,
                      form3.values.Miocolor);
         Fail("the drawing screen did not draw exactly one figure per \"AVANTI\"");
     }

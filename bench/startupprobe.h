@@ -17,6 +17,8 @@
 #include <sstream>
 #include <string>
 
+namespace vortena {
+
 namespace startupprobe {
 
 inline long long MonotonicNs() {
@@ -127,3 +129,5 @@ inline void ArmWatchdog(int seconds) {
 }
 
 }  // namespace startupprobe
+
+}  // namespace vortena

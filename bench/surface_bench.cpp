@@ -9,6 +9,8 @@
 #include "palette.h"
 #include "rastersurface.h"
 
+using namespace vortena;
+
 namespace {
 
 constexpr int kWidth = 1920;
@@ -42,9 +44,9 @@ void Dots(benchmark::State& state, double ratio, int pen, int count) {
     surface.SetUserScale(200.0f, userHeight);
     surface.SetPenWidth(pen);
     const std::vector<UserPoint> points = Cloud(count, userHeight);
-    int colour = 1;
+    int color = 1;
     for (auto _ : state) {
-        const Color c = PaletteColor(colour++);
+        const Color c = PaletteColor(color++);
         for (const UserPoint& p : points) {
             surface.PlotPoint(p.x, p.y, c);
         }

@@ -15,6 +15,8 @@
 #include "faces.h"
 #include "twips.h"
 
+namespace vortena {
+
 namespace {
 
 constexpr QChar kObjectMark(0xFFFC);
@@ -378,5 +380,7 @@ int MoveCaret(const std::vector<ReadingLine>& reading, int caret, CaretMove move
     }
     return caret;
 }
+
+}  // namespace vortena
 
 #include "document.moc"

@@ -12,6 +12,8 @@
 class QPaintDevice;
 class QPainter;
 
+namespace vortena {
+
 // Fixed documents: paragraphs of text in one family with inline pictures, laid out and drawn
 // onto any paint device. Units: the column and the indents in twips (1/1440 inch), font sizes
 // and a picture's drop in points, everything laid out in the device's logical pixels, with y
@@ -31,7 +33,7 @@ struct DocumentObject {
     QStringList spokenLines;
 };
 
-// A stretch of one paragraph: text in one colour, or an inline picture.
+// A stretch of one paragraph: text in one color, or an inline picture.
 struct DocumentRun {
     DocumentRun(QString text, QColor color = Qt::black)
         : text(std::move(text)), color(std::move(color)) {}
@@ -88,7 +90,7 @@ QFont DocumentFont(const QString& family, double points);
 // indents in twips, widths measured with the font's real metrics.
 std::vector<DocumentLine> LayOutDocument(const Document& document, const QPaintDevice& device);
 
-// Draws the lines that meet `area` (logical pixels) in their colours, the pictures in black. The
+// Draws the lines that meet `area` (logical pixels) in their colors, the pictures in black. The
 // background is left as it is.
 void PaintDocument(QPainter& painter, const Document& document,
                    const std::vector<DocumentLine>& lines, const QRectF& area);
@@ -132,3 +134,5 @@ int MoveCaret(const std::vector<ReadingLine>& reading, int caret, CaretMove move
 // Does beforehand for each picture what its first paint on this device would do first.
 void PrepareDocument(const std::vector<DocumentLine>& lines, const QPaintDevice& device,
                      double devicePixelRatio);
+
+}  // namespace vortena

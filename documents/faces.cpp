@@ -1,5 +1,7 @@
 #include "faces.h"
 
+namespace vortena {
+
 QString StandInFamily(const QString& named) {
     if (named == QLatin1String("MS Sans Serif")) {
         return QStringLiteral("Liberation Sans");
@@ -21,3 +23,5 @@ QFont StandInFont(const QString& named, double points, bool mergeable) {
     }
     return font;
 }
+
+}  // namespace vortena

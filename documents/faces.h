@@ -3,6 +3,8 @@
 #include <QFont>
 #include <QString>
 
+namespace vortena {
+
 // The program's texts name faces of another desktop: "MS Sans Serif" for the controls, Courier
 // New for the documents, Times New Roman for the formula (its Greek letters too). None is a
 // family on a Linux desktop, and fontconfig's nearest match for a missing one depends on what
@@ -21,3 +23,5 @@ QString StandInFamily(const QString& named);
 // face: every character they hold is in the stand-in, and a face missing one would only let the
 // look depend on the machine. Texts the user types keep the toolkit's merging (mergeable).
 QFont StandInFont(const QString& named, double points, bool mergeable = false);
+
+}  // namespace vortena

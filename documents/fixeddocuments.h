@@ -4,6 +4,8 @@
 
 #include "document.h"
 
+namespace vortena {
+
 class Formula;
 
 // The documents that the screens show, each as it is drawn and as a screen reader tells it.
@@ -18,3 +20,5 @@ Document NoteDocument();
 // The parametric equations of the surface that the welcome document shows, as a formula of its
 // own: what its picture lays out and draws.
 std::shared_ptr<const Formula> SurfaceEquations();
+
+}  // namespace vortena

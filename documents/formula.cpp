@@ -12,6 +12,8 @@
 
 #include "faces.h"
 
+namespace vortena {
+
 FormulaItem FormulaItem::Italic(const QString& text) {
     FormulaItem item;
     item.face = Face::Italic;
@@ -543,3 +545,5 @@ QStringList Formula::SpokenLines() const {
     }
     return spoken;
 }
+
+}  // namespace vortena

@@ -12,6 +12,8 @@
 class QPaintDevice;
 class QPainter;
 
+namespace vortena {
+
 // One piece of a formula. Pieces nest: a subscript, an overbar and the two halves of a fraction
 // hold rows of pieces of their own.
 struct FormulaItem {
@@ -102,3 +104,5 @@ class Formula {
     bool m_brace;
     mutable std::optional<Cache> m_cache;
 };
+
+}  // namespace vortena

@@ -1,6 +1,8 @@
 #include "document.h"
 #include "fixeddocuments.h"
 
+namespace vortena {
+
 Document NoteDocument() {
     const QColor black(0, 0, 0);
     const QColor red(255, 0, 0);
@@ -31,3 +33,5 @@ Document NoteDocument() {
     note.accessibleName = QStringLiteral("Nota sui valori prospettici assonometrici");
     return note;
 }
+
+}  // namespace vortena

@@ -4,6 +4,8 @@
 #include "fixeddocuments.h"
 #include "formula.h"
 
+namespace vortena {
+
 // The point of the hyperbola at angle alpha, turned by epsilon about the z axis.
 std::shared_ptr<const Formula> SurfaceEquations() {
     using F = FormulaItem;
@@ -127,3 +129,5 @@ Document WelcomeDocument() {
     welcome.accessibleName = QStringLiteral("Rotazione di una figura posta su un piano");
     return welcome;
 }
+
+}  // namespace vortena

@@ -5,6 +5,8 @@
 #include "numeric.h"
 #include "palette.h"
 
+namespace vortena {
+
 CalibrationFigure::CalibrationFigure(Form2Values& form2, DrawingSurface& surface)
     : m_form2(form2), m_surface(surface) {}
 
@@ -41,3 +43,5 @@ void CalibrationFigure::TRACCIA() {
                             color);
     });
 }
+
+}  // namespace vortena

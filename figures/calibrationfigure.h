@@ -3,6 +3,8 @@
 #include "drawingsurface.h"
 #include "screenvalues.h"
 
+namespace vortena {
+
 // The calibration screen's figure: two axes and a circle of fixed radius in a user scale whose
 // height is Incr times its width. Reads and writes the calibration screen's values.
 class CalibrationFigure {
@@ -23,3 +25,5 @@ class CalibrationFigure {
     Form2Values& m_form2;
     DrawingSurface& m_surface;
 };
+
+}  // namespace vortena

@@ -1,5 +1,7 @@
 #include "numbercell.h"
 
+namespace vortena {
+
 NumberCell NumberCell::Number(double value) {
     NumberCell cell;
     cell.m_state = State::Number;
@@ -12,3 +14,5 @@ NumberCell NumberCell::EmptyText() {
     cell.m_state = State::EmptyText;
     return cell;
 }
+
+}  // namespace vortena

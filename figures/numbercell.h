@@ -1,5 +1,7 @@
 #pragma once
 
+namespace vortena {
+
 // The value of one parameter slot: never assigned, a number, or the empty-text marker that a
 // failed read of its text box stores. The only test the program makes is IsEmptyText(); a slot
 // that holds a number never equals the empty text.
@@ -19,3 +21,5 @@ class NumberCell {
     State m_state = State::NoValue;
     double m_value = 0.0;
 };
+
+}  // namespace vortena

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace vortena {
+
 // Numeric rules shared by the figures.
 //
 // Arithmetic is double precision; single-precision values (P1, centres, scale extents) widen to
@@ -32,8 +34,10 @@ void CountedLoop(double start, double end, double step, Body&& body) {
     }
 }
 
-// The colour counter is a signed 16-bit integer; adding one past 32767 wraps to -32768, done in
+// The color counter is a signed 16-bit integer; adding one past 32767 wraps to -32768, done in
 // unsigned arithmetic so that it is defined behaviour rather than signed overflow.
 inline std::int16_t Increment16(std::int16_t value) {
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(value) + 1u);
 }
+
+}  // namespace vortena

@@ -7,6 +7,8 @@
 #include "palette.h"
 #include "screenrules.h"
 
+namespace vortena {
+
 // Rounding a huge model coordinate to single precision must give an infinity, which the surface
 // culls, rather than anything else.
 static_assert(std::numeric_limits<float>::is_iec559 && std::numeric_limits<double>::is_iec559);
@@ -105,3 +107,5 @@ void RotationFigure::TRASFORM() {
     f.N = (f.X * f.SA + f.Y * f.SB) + f.Z;
     f.N = f.N * m_form2.Incr;
 }
+
+}  // namespace vortena

@@ -4,10 +4,12 @@
 #include "messages.h"
 #include "screenvalues.h"
 
+namespace vortena {
+
 // The figure of rotation: a hyperbola in a plane through the z axis, rotated about it, as a cloud
 // of dots in an axonometric projection. Runs on the drawing screen's values and surface, reads
 // the parameters of the parameter screen and Incr of the calibration screen, and advances the
-// parameter screen's colour counter.
+// parameter screen's color counter.
 class RotationFigure {
   public:
     RotationFigure(Form4Values& form4, Form3Values& form3, const Form2Values& form2,
@@ -19,7 +21,7 @@ class RotationFigure {
     // and it returns false.
     bool Draw();
 
-    // Advances the colour counter and draws the whole cloud, pausing after the first meridian.
+    // Advances the color counter and draws the whole cloud, pausing after the first meridian.
     void CALCOLA();
     // Projects (X, Y, Z) into (M, N).
     void TRASFORM();
@@ -39,3 +41,5 @@ class RotationFigure {
     DrawingSurface& m_surface;
     MessageSink& m_messages;
 };
+
+}  // namespace vortena

@@ -1,5 +1,7 @@
 #include "screenrules.h"
 
+namespace vortena {
+
 const ParameterFieldRule& RuleOf(ParameterField field) {
     for (const ParameterFieldRule& rule : kParameterFields) {
         if (rule.field == field) {
@@ -9,7 +11,7 @@ const ParameterFieldRule& RuleOf(ParameterField field) {
     return kParameterFields.front();  // not reached: every field has its rule
 }
 
-std::int16_t ResetColourCounter(std::int16_t counter) {
+std::int16_t ResetColorCounter(std::int16_t counter) {
     if (counter < 0) {
         counter = 0;
     }
@@ -26,3 +28,5 @@ double CalibrationFactor(int barValue) {
 bool IsCalibrated(double incr) {
     return incr > 0.52;
 }
+
+}  // namespace vortena

@@ -8,8 +8,10 @@
 #include "messages.h"
 #include "screenvalues.h"
 
+namespace vortena {
+
 // The rules of the screens that are not widgets: how the parameter screen reads its fields, how
-// "AVANTI" brings the colour counter back, how the calibration bar sets the factor. The screens
+// "AVANTI" brings the color counter back, how the calibration bar sets the factor. The screens
 // supply the texts, the locale's numeric test and what a field looks like.
 
 // ---- The parameter screen's five checked fields ----
@@ -66,11 +68,11 @@ std::optional<ParameterField> ReadParameterFields(TextOf&& textOf, NumberOf&& nu
     return std::nullopt;
 }
 
-// ---- The colour counter ----
+// ---- The color counter ----
 
 // What "AVANTI" leaves in Miocolor before the figure: a value below 0 or above 6 starts again
-// from 0, so that a figure reached through "AVANTI" is drawn in colour 1 to 7.
-std::int16_t ResetColourCounter(std::int16_t counter);
+// from 0, so that a figure reached through "AVANTI" is drawn in color 1 to 7.
+std::int16_t ResetColorCounter(std::int16_t counter);
 
 // ---- The calibration factor ----
 
@@ -84,3 +86,5 @@ double CalibrationFactor(int barValue);
 // Whether "OK - continua" goes on to the parameter screen with this Incr: only once the bar has
 // been moved since the activation.
 bool IsCalibrated(double incr);
+
+}  // namespace vortena

@@ -4,6 +4,8 @@
 
 #include "numbercell.h"
 
+namespace vortena {
+
 // The public values of each screen, as plain records. Each value has one owning screen; other
 // screens reach it through that screen.
 
@@ -51,3 +53,5 @@ struct Form4Values {
     double M = 0.0;   // its projected offset from the centre across
     double N = 0.0;   // its projected offset from the centre down (down positive), times Incr
 };
+
+}  // namespace vortena

@@ -1,7 +1,7 @@
 // libFuzzer target: the calibration figure and the figure of rotation on a recording surface.
 //
 // One input is one calibration and one to four activations of the drawing screen, the pause
-// answered at once, with fuzzed parameter slots, calibration factor and colour counter. Nothing
+// answered at once, with fuzzed parameter slots, calibration factor and color counter. Nothing
 // is rasterised: every call to the surface is recorded and checked against the rules of the
 // figures, so an input runs in about a millisecond.
 //
@@ -26,11 +26,11 @@
 //     reaches the surface and the counter stays;
 //   - when drawn: pen 2, width 200, the height as above, three black reference segments from the
 //     centre, then pen 4, the first meridian, exactly one pause showing the segments and that
-//     meridian, pen 2 and the rest; every dot in the colour of the counter moved by one (16-bit
+//     meridian, pen 2 and the rest; every dot in the color of the counter moved by one (16-bit
 //     wrap-around); one dot for every point of the turned hyperbola that lies within the
 //     centre's coordinates (or is not a number), none for the others; a finite dot lies no
 //     farther across from the centre than the centre's two coordinates together;
-//   - a figure reached through "AVANTI" is drawn in palette colour 1..7.
+//   - a figure reached through "AVANTI" is drawn in palette color 1..7.
 
 #include <cmath>
 #include <cstddef>
@@ -48,6 +48,8 @@
 #include "rotationfigure.h"
 #include "screenrules.h"
 #include "screenvalues.h"
+
+using namespace vortena;
 
 const char kFuzzTarget[] = "figures";
 
@@ -221,7 +223,7 @@ __attribute__((no_sanitize("coverage"))) void CheckRotation(const Expected& expe
                     (i < pause ? RotationFigure::kFirstMeridianPen : RotationFigure::kMeridianPen),
                 "rotation: the first meridian 4 wide, the rest 2 wide");
         Require(dot.color == color && dot.counter == after,
-                "rotation: every dot in the colour of the counter moved by one");
+                "rotation: every dot in the color of the counter moved by one");
         // With a centre that is not a number the test on Y keeps every point: no bound then.
         if (std::isfinite(dot.x1) && std::isfinite(dot.y1) && !std::isnan(across)) {
             Require(std::fabs(dot.x1 - double{cx}) <= across * (1 + 1e-6),
@@ -278,7 +280,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int i = 0; i < activations; ++i) {
         const bool avanti = numbers && (throughAvanti >> i & 1u) != 0;
         if (avanti) {
-            form3.Miocolor = ResetColourCounter(form3.Miocolor);
+            form3.Miocolor = ResetColorCounter(form3.Miocolor);
         }
         const std::int16_t before = form3.Miocolor;
         RecordingSurface surface;
@@ -295,7 +297,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(form3.Miocolor == Increment16(before), "the counter moves by one per figure");
         if (avanti) {
             Require(form3.Miocolor >= 1 && form3.Miocolor <= 7,
-                    "a figure reached through AVANTI has colour 1 to 7");
+                    "a figure reached through AVANTI has color 1 to 7");
         }
         CheckRotation(expected, form2, before, surface);
     }

@@ -28,6 +28,8 @@
 #include "screenrules.h"
 #include "screenvalues.h"
 
+using namespace vortena;
+
 const char kFuzzTarget[] = "numbertext";
 
 namespace {

@@ -6,14 +6,14 @@
 // through the same checked surface. Coordinates come near and on the edges of the area and far
 // off it, huge and not finite.
 //
-// The harness keeps a model of the image: per device pixel, the colour the checked calls left
-// there (read through the image's colour table). Every call is checked where it can have changed
+// The harness keeps a model of the image: per device pixel, the color the checked calls left
+// there (read through the image's color table). Every call is checked where it can have changed
 // something, so that a call costs about what the surface spends on it: before the call the
 // harness works out, from the surface's own pixel rules, the device rectangle within the area
 // the call may paint; after it, every pixel of that rectangle and a border of two pixels around
 // it (beyond the area too, as far as the image reaches) that differs from the model must lie
 // inside both the rectangle and the dirty rectangle the surface reports, and be in the call's
-// colour; the model then takes it. A dot of pen 1, and each end of a segment of pen 1 inside the
+// color; the model then takes it. A dot of pen 1, and each end of a segment of pen 1 inside the
 // area, must be painted whole; an erase leaves the background in its rectangle. A clear must
 // leave the whole image blank, also beyond the area. A resize at the same ratio must keep every
 // pixel, the image never shrinking, so that what lay beyond a smaller area shows again when it
@@ -61,6 +61,8 @@
 #include "rotationfigure.h"
 #include "screenvalues.h"
 
+using namespace vortena;
+
 const char kFuzzTarget[] = "rastersurface";
 
 namespace {
@@ -78,8 +80,8 @@ enum Operation : unsigned {
     kScaleWidth,   // scale value
     kScaleHeight,  // scale value
     kPen,          // pen value
-    kDot,          // x, y, colour
-    kSegment,      // x1, y1, x2, y2, colour
+    kDot,          // x, y, color
+    kSegment,      // x1, y1, x2, y2, color
     kClear,        //
     kResize,       // u16 width, u16 height, u8 ratio
     kErase,        // i16 x, y, width, height (logical pixels)
@@ -415,13 +417,13 @@ class CheckedSurface : public DrawingSurface {
         if (m_raster.Released()) {
             RequireReleased("a released surface stays without an image until drawn on");
         } else {
-            RequireWhole("every pixel holds what the calls painted there, in their colours");
+            RequireWhole("every pixel holds what the calls painted there, in their colors");
         }
         CheckAreaImage("the area's image shows the area's part of the image");
     }
 
   private:
-    static constexpr std::uint8_t kNoId = 0xFF;  // an index past the colour table
+    static constexpr std::uint8_t kNoId = 0xFF;  // an index past the color table
 
     static std::uint32_t Pixel(Color color) { return 0xFF000000u | color; }
 
@@ -534,21 +536,21 @@ class CheckedSurface : public DrawingSurface {
                    edge(logical.bottom() + 1)};
     }
 
-    // The harness's number for a colour: its place in m_colors, which only grows.
+    // The harness's number for a color: its place in m_colors, which only grows.
     std::uint8_t IdOf(std::uint32_t pixel) {
         const auto found = std::find(m_colors.begin(), m_colors.end(), pixel);
         if (found != m_colors.end()) {
             return static_cast<std::uint8_t>(found - m_colors.begin());
         }
-        Require(m_colors.size() < kNoId, "an input uses fewer colours than the harness counts");
+        Require(m_colors.size() < kNoId, "an input uses fewer colors than the harness counts");
         m_colors.push_back(pixel);
         return static_cast<std::uint8_t>(m_colors.size() - 1);
     }
 
-    // Reads the image's colour table into m_idOfIndex; `fresh` rereads every entry, otherwise
+    // Reads the image's color table into m_idOfIndex; `fresh` rereads every entry, otherwise
     // only entries added since the last read are (a drawing call adds, never changes, entries;
     // a whole check rereads them all, so that a changed entry shows as changed pixels).
-    void ReadColourTable(bool fresh) {
+    void ReadColorTable(bool fresh) {
         const QImage& image = m_raster.image();
         const int count = std::min(image.colorCount(), 256);
         if (!fresh && count == m_tableRead) {
@@ -596,13 +598,13 @@ class CheckedSurface : public DrawingSurface {
         }
         Require(Width() == m_modelWidth && Height() == m_modelHeight,
                 "a call keeps the image's size");
-        ReadColourTable(false);
+        ReadColorTable(false);
         Compare(watched, may, DeviceOf(dirty), id);
         return dirty;
     }
 
     // Every pixel of `watched` that differs from the model must be one the call may paint, in
-    // its colour, inside the dirty rectangle; the model then takes it.
+    // its color, inside the dirty rectangle; the model then takes it.
     __attribute__((no_sanitize("coverage", "address", "undefined"))) void Compare(
         const Box& watched, const Box& may, const Box& dirty, std::uint8_t id) {
         // Plain pointers in the loops: a helper built with the sanitizers is not inlined here.
@@ -626,15 +628,15 @@ class CheckedSurface : public DrawingSurface {
                 } else if (!(x >= dirty.x0 && x < dirty.x1 && y >= dirty.y0 && y < dirty.y1)) {
                     what = "a painted pixel lies inside the dirty rectangle";
                 } else if (now != id) {
-                    what = "a call paints only in its colour";
+                    what = "a call paints only in its color";
                 }
                 if (what != nullptr) {
                     std::fprintf(stderr,
-                                 "pixel (%d, %d) %08x -> %08x, colour %08x, may [%d,%d)x[%d,%d), "
+                                 "pixel (%d, %d) %08x -> %08x, color %08x, may [%d,%d)x[%d,%d), "
                                  "dirty [%d,%d)x[%d,%d), area %dx%d, image %dx%d\n",
-                                 x, y, ColourOfId(model[x]), ColourOfId(now), ColourOfId(id),
-                                 may.x0, may.x1, may.y0, may.y1, dirty.x0, dirty.x1, dirty.y0,
-                                 dirty.y1, AreaWidth(), AreaHeight(), Width(), Height());
+                                 x, y, ColorOfId(model[x]), ColorOfId(now), ColorOfId(id), may.x0,
+                                 may.x1, may.y0, may.y1, dirty.x0, dirty.x1, dirty.y0, dirty.y1,
+                                 AreaWidth(), AreaHeight(), Width(), Height());
                     Fail(what);
                 }
                 model[x] = now;
@@ -642,7 +644,7 @@ class CheckedSurface : public DrawingSurface {
         }
     }
 
-    std::uint32_t ColourOfId(std::uint8_t id) const {
+    std::uint32_t ColorOfId(std::uint8_t id) const {
         return id < m_colors.size() ? m_colors[id] : 0u;
     }
 
@@ -652,7 +654,7 @@ class CheckedSurface : public DrawingSurface {
         const QImage& image = m_raster.image();
         Require(image.width() == m_modelWidth && image.height() == m_modelHeight,
                 "the image keeps its size between resizes");
-        ReadColourTable(true);
+        ReadColorTable(true);
         const std::uint8_t* ids = m_idOfIndex.data();
         const int width = m_modelWidth;
         const int height = m_modelHeight;
@@ -662,8 +664,8 @@ class CheckedSurface : public DrawingSurface {
             for (int x = 0; x < width; ++x) {
                 if (ids[line[x]] != model[x]) {
                     std::fprintf(stderr, "pixel (%d, %d) = %08x, expected %08x, area %dx%d\n", x, y,
-                                 ColourOfId(m_idOfIndex[line[x]]), ColourOfId(model[x]),
-                                 AreaWidth(), AreaHeight());
+                                 ColorOfId(m_idOfIndex[line[x]]), ColorOfId(model[x]), AreaWidth(),
+                                 AreaHeight());
                     Fail(what);
                 }
             }
@@ -717,7 +719,7 @@ class CheckedSurface : public DrawingSurface {
         const std::vector<Span> rowSpans = spans(height, oldHeight);
         std::vector<std::uint8_t>& sampled = ScratchBuffer();
         sampled.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
-        ReadColourTable(true);
+        ReadColorTable(true);
         const QImage& image = m_raster.image();
         const std::uint8_t* ids = m_idOfIndex.data();
         const std::uint8_t* old = m_model.data();
@@ -740,7 +742,7 @@ class CheckedSurface : public DrawingSurface {
                     std::fprintf(stderr,
                                  "pixel (%d, %d) = %08x, old columns [%d, %d], rows [%d, %d], "
                                  "ratio %g -> %g\n",
-                                 x, y, ColourOfId(now), column.lo, column.hi, row.lo, row.hi,
+                                 x, y, ColorOfId(now), column.lo, column.hi, row.lo, row.hi,
                                  oldRatio, Ratio());
                     Fail("at another ratio a resize keeps the old pixels at their logical place");
                 }
@@ -752,7 +754,7 @@ class CheckedSurface : public DrawingSurface {
         m_modelHeight = height;
     }
 
-    // The area's 32-bit image: the colours of the model's area part, or the background.
+    // The area's 32-bit image: the colors of the model's area part, or the background.
     __attribute__((no_sanitize("coverage", "address", "undefined"))) void CheckAreaImage(
         const char* what) const {
         const QImage area = m_raster.AreaImage();
@@ -762,14 +764,13 @@ class CheckedSurface : public DrawingSurface {
         const bool blank = m_raster.image().isNull();
         const int width = area.width();
         const int height = area.height();
-        const std::uint32_t* colours = m_colors.data();
+        const std::uint32_t* colors = m_colors.data();
         for (int y = 0; y < height; ++y) {
             const auto* line = reinterpret_cast<const std::uint32_t*>(area.constScanLine(y));
             const std::uint8_t* model =
                 blank ? nullptr : m_model.data() + static_cast<std::size_t>(y) * m_modelWidth;
             for (int x = 0; x < width; ++x) {
-                const std::uint32_t expected =
-                    blank ? 0xFF000000u | kBackground : colours[model[x]];
+                const std::uint32_t expected = blank ? 0xFF000000u | kBackground : colors[model[x]];
                 if ((line[x] | 0xFF000000u) != expected) {
                     std::fprintf(stderr, "area pixel (%d, %d) = %08x, expected %08x\n", x, y,
                                  line[x], expected);
@@ -813,14 +814,14 @@ class CheckedSurface : public DrawingSurface {
 
     RasterSurface m_raster;
     QSize m_capacity;
-    // What the image must hold: per device pixel, the harness's number of its colour, as the
+    // What the image must hold: per device pixel, the harness's number of its color, as the
     // checked calls left it; empty while the surface is released.
     std::vector<std::uint8_t>& m_model = ModelBuffer();
     int m_modelWidth = 0;
     int m_modelHeight = 0;
-    std::vector<std::uint32_t> m_colors;  // the harness's colour numbers; 0 is the background
-    std::array<std::uint8_t, 256> m_idOfIndex{};  // the image's colour indices to those numbers
-    int m_tableRead = 0;                          // colour table entries read into m_idOfIndex
+    std::vector<std::uint32_t> m_colors;  // the harness's color numbers; 0 is the background
+    std::array<std::uint8_t, 256> m_idOfIndex{};  // the image's color indices to those numbers
+    int m_tableRead = 0;                          // color table entries read into m_idOfIndex
 };
 
 class AnsweredPause : public MessageSink {

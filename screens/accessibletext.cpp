@@ -8,6 +8,8 @@
 #include "announcer.h"
 #include "spoken.h"
 
+namespace vortena {
+
 namespace {
 
 // Offsets from a screen reader may be anything; -1 as an end means the end of the text.
@@ -101,7 +103,7 @@ void* FieldAccessible::interface_cast(QAccessible::InterfaceType type) {
 }
 
 QString FieldAccessible::attributes(int offset, int* startOffset, int* endOffset) const {
-    // One font, one colour: the whole text is one run of no particular attributes.
+    // One font, one color: the whole text is one run of no particular attributes.
     Q_UNUSED(offset);
     *startOffset = 0;
     *endOffset = characterCount();
@@ -297,3 +299,5 @@ QString DocumentAccessible::text(int startOffset, int endOffset) const {
 int DocumentAccessible::characterCount() const {
     return static_cast<int>(Whole().size());
 }
+
+}  // namespace vortena

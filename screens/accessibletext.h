@@ -8,6 +8,8 @@
 
 class QLineEdit;
 
+namespace vortena {
+
 // Text interfaces that screen readers read, for the program's line edits and document panels.
 //
 // Qt's own line-edit interface answers every text-attribute query with a run of length zero at
@@ -97,3 +99,5 @@ class DocumentAccessible : public QAccessibleWidget, public QAccessibleTextInter
     // Where an offset stands in the panel's pixels; a line's end stands after its last character.
     QRectF Place(int offset) const;
 };
+
+}  // namespace vortena

@@ -1,5 +1,7 @@
 #include "activation.h"
 
+namespace vortena {
+
 void Activation::Ask() {
     m_effects.AskRoundTrip(++m_token);
 }
@@ -162,3 +164,5 @@ void Activation::Hidden(Window screen) {
         ++m_token;
     }
 }
+
+}  // namespace vortena

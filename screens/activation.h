@@ -1,5 +1,7 @@
 #pragma once
 
+namespace vortena {
+
 // When a screen's Form_Activate runs: the rules alone, free of windows and of Qt, as a state
 // machine fed with what the window system and the user do.
 //
@@ -94,3 +96,5 @@ class Activation {
     Window m_candidate = nullptr;  // F: where the focus went since
     unsigned m_token = 0;
 };
+
+}  // namespace vortena

@@ -2,6 +2,8 @@
 
 #include <QAccessible>
 
+namespace vortena {
+
 namespace Spoken {
 
 namespace {
@@ -37,3 +39,5 @@ bool IsAnnouncement(const QObject& object) {
 }
 
 }  // namespace Spoken
+
+}  // namespace vortena

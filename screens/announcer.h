@@ -3,6 +3,8 @@
 #include <QString>
 #include <QWidget>
 
+namespace vortena {
+
 namespace Spoken {
 
 // Tells a screen reader a text at once, wherever the focus is, and moves nothing: a status bar
@@ -27,3 +29,5 @@ class Announcer : public QWidget {
 bool IsAnnouncement(const QObject& object);
 
 }  // namespace Spoken
+
+}  // namespace vortena

@@ -2,6 +2,8 @@
 
 #include <QPushButton>
 
+namespace vortena {
+
 // A push button whose caption wraps at blanks when it does not fit on one line, centred, as a
 // wrapping caption would; QPushButton itself only ever draws one line and cuts the rest.
 // Return and Enter press it when it has the focus, like Space; it is never a default button.
@@ -16,3 +18,5 @@ class CaptionButton : public QPushButton {
   private:
     QRect CaptionRect() const;
 };
+
+}  // namespace vortena

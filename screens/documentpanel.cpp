@@ -13,6 +13,8 @@
 #include "documents.h"
 #include "fixeddocuments.h"
 
+namespace vortena {
+
 QWidget* CreateWelcomePanel(QWidget* parent) {
     return new DocumentPanel(WelcomeDocument(), parent);
 }
@@ -101,7 +103,7 @@ void DocumentPanel::paintEvent(QPaintEvent* event) {
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     PaintDocument(painter, m_document, Lines(), event->rect());
     if (hasFocus()) {
-        // A frame in the highlight colour along the panel's edge: the style's own focus mark
+        // A frame in the highlight color along the panel's edge: the style's own focus mark
         // tints whatever it surrounds, which on a whole page would tint the document.
         painter.setRenderHint(QPainter::Antialiasing, false);
         painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
@@ -109,3 +111,5 @@ void DocumentPanel::paintEvent(QPaintEvent* event) {
         painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
     }
 }
+
+}  // namespace vortena

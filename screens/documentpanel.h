@@ -5,6 +5,8 @@
 
 #include "document.h"
 
+namespace vortena {
+
 // Shows a fixed document at its natural size from the top-left corner; whatever extends beyond
 // the panel is cut off. The program never edits it and handles none of its events; it takes the
 // keyboard focus in the tab order and gives screen readers the document's text. A caret that is
@@ -40,3 +42,5 @@ class DocumentPanel : public QWidget {
     mutable int m_linesDpiX = 0;
     mutable int m_linesDpiY = 0;
 };
+
+}  // namespace vortena

@@ -2,6 +2,8 @@
 
 class QWidget;
 
+namespace vortena {
+
 // The fixed documents of the screens' document panels. Each panel shows its document at natural
 // size from its top-left corner, cuts off what extends beyond it, is never edited by the program
 // and exposes its text to screen readers.
@@ -11,3 +13,5 @@ QWidget* CreateWelcomePanel(QWidget* parent);
 
 // The parameter screen's note (Form3's OLE1).
 QWidget* CreateNotePanel(QWidget* parent);
+
+}  // namespace vortena

@@ -3,6 +3,8 @@
 #include "accessibletext.h"
 #include "documentpanel.h"
 
+namespace vortena {
+
 bool IsDocumentPanel(const QObject& object) {
     return qobject_cast<const DocumentPanel*>(&object) != nullptr;
 }
@@ -18,3 +20,5 @@ int DocumentCaret(const QObject& panel) {
 void SetDocumentCaret(QObject& panel, int offset) {
     static_cast<DocumentPanel&>(panel).SetCaret(offset);
 }
+
+}  // namespace vortena

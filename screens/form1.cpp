@@ -5,6 +5,8 @@
 #include "navigator.h"
 #include "spoken.h"
 
+namespace vortena {
+
 Form1::Form1(Navigator& navigator) : Screen(navigator, QStringLiteral("Form1"), false) {
     Spoken::PrepareWindow(*this, QStringLiteral("presentazione del problema"));
     resize(TwipsX(11670), TwipsY(8565));
@@ -26,3 +28,5 @@ Form1::Form1(Navigator& navigator) : Screen(navigator, QStringLiteral("Form1"), 
 void Form1::Command1_Click() {
     m_navigator.Show(ScreenName::Form2);
 }
+
+}  // namespace vortena

@@ -2,6 +2,8 @@
 
 #include "screen.h"
 
+namespace vortena {
+
 class CaptionButton;
 
 // The welcome screen: the explanatory document and "AVANTI". No activation handler.
@@ -15,3 +17,5 @@ class Form1 : public Screen {
     QWidget* OLE1 = nullptr;
     CaptionButton* Command1 = nullptr;
 };
+
+}  // namespace vortena

@@ -17,6 +17,8 @@
 #include "stepscrollbar.h"
 #include "surfacewidget.h"
 
+namespace vortena {
+
 Form2::Form2(Navigator& navigator) : Screen(navigator, QStringLiteral("Form2"), true) {
     Spoken::PrepareWindow(*this, QStringLiteral("calibrazione dello schermo"));
     surface = new SurfaceWidget(this, false);
@@ -130,3 +132,5 @@ void Form2::Command1_Click() {
 void Form2::Command3_Click() {
     m_navigator.End();
 }
+
+}  // namespace vortena

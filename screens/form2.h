@@ -3,9 +3,12 @@
 #include "screen.h"
 #include "screenvalues.h"
 
-class CaptionButton;
 class QLabel;
 class QLineEdit;
+
+namespace vortena {
+
+class CaptionButton;
 class StepScrollBar;
 class SurfaceWidget;
 
@@ -42,3 +45,5 @@ class Form2 : public Screen {
     // surface's description of it; announced when the user has `moved` the bar.
     void Draw(bool moved);
 };
+
+}  // namespace vortena

@@ -17,6 +17,8 @@
 #include "screenrules.h"
 #include "spoken.h"
 
+namespace vortena {
+
 namespace {
 
 QFont LabelFont(qreal points, bool bold) {
@@ -189,10 +191,12 @@ void Form3::Command2_Click() {
     if (failed) {
         return;
     }
-    values.Miocolor = ResetColourCounter(values.Miocolor);
+    values.Miocolor = ResetColorCounter(values.Miocolor);
     m_navigator.Show(ScreenName::Form4);
 }
 
 void Form3::Command1_Click() {
     m_navigator.End();
 }
+
+}  // namespace vortena

@@ -3,15 +3,18 @@
 #include "screen.h"
 #include "screenvalues.h"
 
-class CaptionButton;
-enum class ParameterField;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 
+namespace vortena {
+
+class CaptionButton;
+enum class ParameterField;
+
 // The parameter screen: q, m, p and the two viewing angles, checked one after another. The first
 // field that is not a number is reported, emptied and turned red, and the check stops there; a
-// red field turns white again only at the next activation. Owns the colour counter Miocolor.
+// red field turns white again only at the next activation. Owns the color counter Miocolor.
 class Form3 : public Screen {
     Q_OBJECT
   public:
@@ -54,3 +57,5 @@ class Form3 : public Screen {
     // What a field that is not a number looks like after its message: empty and red.
     void EmptyAndRedden(ParameterField field);
 };
+
+}  // namespace vortena

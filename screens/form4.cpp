@@ -10,6 +10,8 @@
 #include "spoken.h"
 #include "surfacewidget.h"
 
+namespace vortena {
+
 Form4::Form4(Navigator& navigator, const Form2Values& calibration, Form3Values& parameters)
     : Screen(navigator, QStringLiteral("Form4"), true),
       m_pause(navigator, [this] { return DescribePause(); }),
@@ -73,7 +75,7 @@ QString Form4::FiguresDescription() const {
     const auto describe = [&](const DrawnFigure& f, const QString& state) {
         parts << QStringLiteral("Figura %1 in %2%3: q %4, m %5, p %6, alfa %7, beta %8.")
                      .arg(++n)
-                     .arg(QString::fromUtf8(PaletteColorName(f.colour)), state)
+                     .arg(QString::fromUtf8(PaletteColorName(f.color)), state)
                      .arg(locale.toString(f.q, 'g', 15), locale.toString(f.m, 'g', 15),
                           locale.toString(f.p, 'g', 15), locale.toString(f.alfa, 'g', 15),
                           locale.toString(f.beta, 'g', 15));
@@ -93,7 +95,7 @@ void Form4::DescribeSurface() {
 }
 
 QString Form4::DescribePause() {
-    // The figure has taken its colour and its own copies of the constants before it pauses.
+    // The figure has taken its color and its own copies of the constants before it pauses.
     m_partial = DrawnFigure{values.PQ.Value(), values.PM.Value(), values.PP.Value(),
                             values.AA.Value(), values.AB.Value(), m_parameters.Miocolor};
     DescribeSurface();
@@ -103,7 +105,7 @@ QString Form4::DescribePause() {
                "segmenti di riferimento.")
         .arg(accessibleName())
         .arg(m_figures.size() + 1)
-        .arg(QString::fromUtf8(PaletteColorName(m_partial->colour)));
+        .arg(QString::fromUtf8(PaletteColorName(m_partial->color)));
 }
 
 void Form4::Command1_Click() {
@@ -130,3 +132,5 @@ void Form4::Command3_Click() {
     }
     m_navigator.End();
 }
+
+}  // namespace vortena

@@ -6,16 +6,18 @@
 #include "screenvalues.h"
 #include "spoken.h"
 
+namespace vortena {
+
 class CaptionButton;
 class SurfaceWidget;
 
-// The drawing screen: every activation draws one more figure of rotation, in the next colour,
+// The drawing screen: every activation draws one more figure of rotation, in the next color,
 // over the figures already on its retained surface.
 class Form4 : public Screen {
     Q_OBJECT
   public:
     // Reads the calibration screen's factor and the parameter screen's values, and advances its
-    // colour counter.
+    // color counter.
     Form4(Navigator& navigator, const Form2Values& calibration, Form3Values& parameters);
 
     void Form_Activate() override;
@@ -38,7 +40,7 @@ class Form4 : public Screen {
   private:
     struct DrawnFigure {
         double q, m, p, alfa, beta;
-        int colour;
+        int color;
     };
     void DescribeSurface();
     // At the pause inside a figure: the figure so far is on the drawing too. Returns what the
@@ -53,3 +55,5 @@ class Form4 : public Screen {
     // A click that reaches the buttons while the pause box closes must wait for the figure.
     bool m_drawing = false;
 };
+
+}  // namespace vortena

@@ -4,6 +4,8 @@
 
 #include "messages.h"
 
+namespace vortena {
+
 class Screen;
 class SurfaceWidget;
 
@@ -35,3 +37,5 @@ class Navigator : public MessageSink {
   protected:
     ~Navigator() override = default;
 };
+
+}  // namespace vortena

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <optional>
 
+namespace vortena {
+
 namespace NumberText {
 
 std::optional<double> Read(const QString& text) {
@@ -29,3 +31,5 @@ double ToNumber(const QString& text) {
 }
 
 }  // namespace NumberText
+
+}  // namespace vortena

@@ -3,6 +3,8 @@
 #include <QString>
 #include <optional>
 
+namespace vortena {
+
 // The parameter fields' numeric test and text-to-double conversion, in the default locale: a
 // comma decimal under an Italian locale, a dot under C or English. Blanks around the number,
 // signs, exponents and group separators are read as the locale reads them, with two exceptions:
@@ -20,3 +22,5 @@ bool IsNumber(const QString& text);
 double ToNumber(const QString& text);
 
 }  // namespace NumberText
+
+}  // namespace vortena

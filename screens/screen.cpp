@@ -8,6 +8,8 @@
 #include "navigator.h"
 #include "twips.h"
 
+namespace vortena {
+
 Screen::Screen(Navigator& navigator, const QString& caption, bool maximised)
     : QWidget(nullptr), m_navigator(navigator), m_maximised(maximised) {
     setWindowTitle(caption);
@@ -85,3 +87,5 @@ void Screen::hideEvent(QHideEvent* event) {
     }
     QWidget::hideEvent(event);
 }
+
+}  // namespace vortena

@@ -3,6 +3,8 @@
 #include <QRect>
 #include <QWidget>
 
+namespace vortena {
+
 class CaptionButton;
 class Navigator;
 
@@ -47,3 +49,5 @@ class Screen : public QWidget {
   private:
     bool m_maximised;
 };
+
+}  // namespace vortena

@@ -20,6 +20,8 @@
 #include "screen.h"
 #include "surfacewidget.h"
 
+namespace vortena {
+
 namespace {
 
 // Follows a window's place on screen while it is open.
@@ -553,3 +555,5 @@ void Screens::End() {
     }
     QCoreApplication::exit(0);
 }
+
+}  // namespace vortena

@@ -15,6 +15,9 @@
 class QEvent;
 class QMessageBox;
 class QWindow;
+
+namespace vortena {
+
 class Screen;
 class Form1;
 class Form2;
@@ -139,3 +142,5 @@ class Screens : public Navigator {
     bool m_ending = false;
     std::vector<SurfaceWidget*> m_surfaces;
 };
+
+}  // namespace vortena

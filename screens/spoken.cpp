@@ -13,6 +13,8 @@
 #include "accessibletext.h"
 #include "announcer.h"
 
+namespace vortena {
+
 namespace Spoken {
 
 namespace {
@@ -33,6 +35,8 @@ bool g_retelling = false;
 
 }  // namespace Spoken
 
+}  // namespace vortena
+
 // Qt's bridge reports a window's activation to a screen reader from the window system's own
 // activation event as it passes through the application (Qt marks it spontaneous), and from
 // nothing else for windows such as these. QEvent lets this one class (QtTest's name for it)
@@ -45,6 +49,8 @@ class QSpontaneKeyEvent {
     QSpontaneKeyEvent();
     ~QSpontaneKeyEvent();
 };
+
+namespace vortena {
 
 namespace Spoken {
 
@@ -278,3 +284,5 @@ void BeforeMessage::ShowMessage(const std::string& text) {
 }
 
 }  // namespace Spoken
+
+}  // namespace vortena

@@ -9,6 +9,8 @@
 class QLineEdit;
 class QScrollBar;
 
+namespace vortena {
+
 // What a screen reader says beyond the controls' own names: texts and marks that change with
 // what the screens do, set where a screen reader reads them. Nothing here changes what is shown
 // or what a key or a click does.
@@ -80,3 +82,5 @@ class BeforeMessage : public MessageSink {
 };
 
 }  // namespace Spoken
+
+}  // namespace vortena

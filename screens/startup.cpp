@@ -9,6 +9,8 @@
 #include "form1.h"
 #include "screens.h"
 
+namespace vortena {
+
 namespace {
 
 // Where fonts-liberation puts the stand-in faces.
@@ -64,3 +66,5 @@ void StartVortena(Screens& screens) {
     PrepareApplication();
     screens.Show(screens.form1());
 }
+
+}  // namespace vortena

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace vortena {
+
 class Screens;
 
 // The application's settings that every window depends on: its name, its default face and the
@@ -11,3 +13,5 @@ void PrepareApplication();
 // loop: PrepareApplication, then the welcome screen shown. main runs exactly this, and so does
 // the start-up benchmark, which then stops at the welcome screen's first paint.
 void StartVortena(Screens& screens);
+
+}  // namespace vortena

@@ -6,6 +6,8 @@
 #include <QStyleOptionSlider>
 #include <QStylePainter>
 
+namespace vortena {
+
 StepScrollBar::StepScrollBar(int minimum, int maximum, QWidget* parent)
     : QScrollBar(Qt::Horizontal, parent) {
     setRange(minimum, maximum);
@@ -57,9 +59,11 @@ void StepScrollBar::paintEvent(QPaintEvent* event) {
             .adjusted(1, 1, -1, -1);
     QStylePainter painter(this);
     painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
-    // And the bar framed in the highlight colour, as the style frames a text box with the focus:
+    // And the bar framed in the highlight color, as the style frames a text box with the focus:
     // the thumb's mark alone is faint.
     painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
 }
+
+}  // namespace vortena

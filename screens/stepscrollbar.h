@@ -2,6 +2,8 @@
 
 #include <QScrollBar>
 
+namespace vortena {
+
 // A horizontal scroll bar in which every step is one unit: an arrow, a click in the track, the
 // arrow keys and the page keys each move the value by exactly 1, and the keys go the way they
 // point (Right, Down and Page Down increase). Qt's own key handling of a scroll bar runs Left and
@@ -18,3 +20,5 @@ class StepScrollBar : public QScrollBar {
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 };
+
+}  // namespace vortena

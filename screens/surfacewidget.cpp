@@ -6,6 +6,8 @@
 #include <QScreen>
 #include <QWindow>
 
+namespace vortena {
+
 SurfaceWidget::SurfaceWidget(QWidget* screen, bool retained)
     : QWidget(screen), m_retained(retained) {
     setObjectName(QStringLiteral("surface"));
@@ -120,8 +122,10 @@ void SurfaceWidget::paintEvent(QPaintEvent* event) {
         return;
     }
     const qreal ratio = m_surface->devicePixelRatio();
-    // The painter reads the indexed image span by span; turning the part into 32-bit colour
+    // The painter reads the indexed image span by span; turning the part into 32-bit color
     // first would write all of it once more.
     const QRectF source(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio);
     painter.drawImage(QRectF(r), image, source);
 }
+
+}  // namespace vortena

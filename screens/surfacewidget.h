@@ -7,6 +7,8 @@
 
 #include "rastersurface.h"
 
+namespace vortena {
+
 // Hosts a RasterSurface over the whole inside of a screen, beneath the screen's controls.
 //
 // Retained: the image is the drawing; covering, minimising and restoring show it unchanged.
@@ -58,3 +60,5 @@ class SurfaceWidget : public QWidget {
     QRegion m_spared;
     std::function<bool()> m_raising;
 };
+
+}  // namespace vortena

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace vortena {
+
 namespace {
 
 xcb_connection_t* Connection(void* connection) {
@@ -209,3 +211,5 @@ bool WindowSystemOrder::nativeEventFilter(const QByteArray& eventType, void* mes
     QTimer::singleShot(0, this, std::move(done.then));
     return true;
 }
+
+}  // namespace vortena

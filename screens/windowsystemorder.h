@@ -9,6 +9,8 @@
 
 class QWindow;
 
+namespace vortena {
+
 // What the screens ask of the window system about the order of its events (see Screens).
 class WindowEvents {
   public:
@@ -69,3 +71,5 @@ class WindowSystemOrder : public QObject, public QAbstractNativeEventFilter, pub
     std::uint32_t m_nextSerial = 1;
     std::vector<Pending> m_pending;
 };
+
+}  // namespace vortena

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 
-// A 24-bit colour, 0xRRGGBB. The value 0 is black.
+namespace vortena {
+
+// A 24-bit color, 0xRRGGBB. The value 0 is black.
 using Color = std::uint32_t;
 
 constexpr Color MakeColor(int r, int g, int b) {
@@ -41,6 +43,8 @@ class DrawingSurface {
     virtual void PlotPoint(float x, float y, Color color) = 0;
     // A solid straight segment of the pen width.
     virtual void DrawSegment(float x1, float y1, float x2, float y2, Color color) = 0;
-    // Paints the whole area in the background colour; scale and pen width are unchanged.
+    // Paints the whole area in the background color; scale and pen width are unchanged.
     virtual void ClearSurface() = 0;
 };
+
+}  // namespace vortena

@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace vortena {
+
 namespace {
 
 constexpr std::array<Color, kPaletteSize> kPalette = {
@@ -36,3 +38,5 @@ Color PaletteColor(int index) {
 const char* PaletteColorName(int index) {
     return kNames[static_cast<std::size_t>(PaletteIndex(index))];
 }
+
+}  // namespace vortena

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 
+namespace vortena {
+
 namespace {
 
 // QImage and the raster engine are not meant for images wider or taller than this.
@@ -156,8 +158,8 @@ Color FromQColor(const QColor& color) {
 RasterSurface::RasterSurface(QSize logicalSize, qreal devicePixelRatio, Color background,
                              QSize capacity)
     : m_capacity(capacity), m_background(background & 0xFFFFFFu) {
-    m_colours.push_back(m_background);
-    m_lastColour = m_background;
+    m_colors.push_back(m_background);
+    m_lastColor = m_background;
     Resize(logicalSize, devicePixelRatio);
     m_scaleWidth = static_cast<float>(m_logicalSize.width());
     m_scaleHeight = static_cast<float>(m_logicalSize.height());
@@ -178,30 +180,30 @@ void RasterSurface::SetPenWidth(int width) {
 
 RasterSurface::Pixel RasterSurface::ToPixel(Color color) {
     color &= 0xFFFFFFu;
-    if (color == m_lastColour) {
+    if (color == m_lastColor) {
         return m_lastPixel;
     }
     std::size_t index = 0;
-    while (index < m_colours.size() && m_colours[index] != color) {
+    while (index < m_colors.size() && m_colors[index] != color) {
         ++index;
     }
-    if (index == m_colours.size()) {
-        if (m_colours.size() < 256) {
-            m_colours.push_back(color);
+    if (index == m_colors.size()) {
+        if (m_colors.size() < 256) {
+            m_colors.push_back(color);
             if (!m_image.isNull()) {
-                m_image.setColorCount(static_cast<int>(m_colours.size()));
+                m_image.setColorCount(static_cast<int>(m_colors.size()));
                 m_image.setColor(static_cast<int>(index), ToQRgb(color));
             }
         } else {
             index = 0;
-            for (std::size_t i = 1; i < m_colours.size(); ++i) {
-                if (Distance(m_colours[i], color) < Distance(m_colours[index], color)) {
+            for (std::size_t i = 1; i < m_colors.size(); ++i) {
+                if (Distance(m_colors[i], color) < Distance(m_colors[index], color)) {
                     index = i;
                 }
             }
         }
     }
-    m_lastColour = color;
+    m_lastColor = color;
     m_lastPixel = static_cast<Pixel>(index);
     return m_lastPixel;
 }
@@ -292,7 +294,7 @@ void RasterSurface::Allocate(int deviceWidth, int deviceHeight, const QImage* pr
     }
     m_image.setDevicePixelRatio(m_ratio);
     QList<QRgb> table;
-    for (Color c : m_colours) {
+    for (Color c : m_colors) {
         table.push_back(ToQRgb(c));
     }
     m_image.setColorTable(table);
@@ -661,3 +663,5 @@ QRect RasterSurface::TakeDirtyRect() {
     return QRect(QPoint(x0, y0), QPoint(x1 - 1, y1 - 1))
         .intersected(QRect(QPoint(0, 0), m_logicalSize));
 }
+
+}  // namespace vortena

@@ -10,7 +10,9 @@
 
 class QColor;
 
-// A surface's colour as Qt's opaque 32-bit value, and a Qt colour as a surface's.
+namespace vortena {
+
+// A surface's color as Qt's opaque 32-bit value, and a Qt color as a surface's.
 QRgb ToQRgb(Color color);
 Color FromQColor(const QColor& color);
 
@@ -18,10 +20,10 @@ Color FromQColor(const QColor& color);
 // device pixel ratio, and carries that ratio, so it is shown sharp on a scaled screen: pen widths
 // are logical pixels, a figure looks the same at ratio 1 and 2, only finer.
 //
-// The image is 8-bit indexed: the figures draw in a handful of colours (the 16 of the palette and
+// The image is 8-bit indexed: the figures draw in a handful of colors (the 16 of the palette and
 // the background), so a byte a pixel holds them in a quarter of the memory of 32-bit pixels, and
-// clearing it is a quarter of the memory traffic. Up to 256 distinct colours are kept exactly; a
-// further colour is drawn as the nearest one already in use.
+// clearing it is a quarter of the memory traffic. Up to 256 distinct colors are kept exactly; a
+// further color is drawn as the nearest one already in use.
 //
 // The image never shrinks: when the area becomes smaller, what lies beyond it is kept, and shows
 // again where it was when the area grows back (a window un-maximised and maximised again). Only
@@ -71,9 +73,9 @@ class RasterSurface : public DrawingSurface {
     bool Released() const { return m_released; }
 
     // The whole image, which may extend beyond the area (right and below it): paint the area's
-    // part of it. Its pixel(x, y) gives the colour.
+    // part of it. Its pixel(x, y) gives the color.
     const QImage& image() const { return m_image; }
-    // The area's part of the image, in 32-bit colour: what the window shows.
+    // The area's part of the image, in 32-bit color: what the window shows.
     QImage AreaImage() const;
     // The device pixels of the area.
     QSize deviceAreaSize() const { return QSize(m_deviceWidth, m_deviceHeight); }
@@ -98,7 +100,7 @@ class RasterSurface : public DrawingSurface {
     using Pixel = std::uint8_t;
 
     bool MapToLogical(float x, float y, double& lx, double& ly) const;
-    // The colour's index in the image's table, added when it is new.
+    // The color's index in the image's table, added when it is new.
     Pixel ToPixel(Color color);
     void Allocate(int deviceWidth, int deviceHeight, const QImage* previous, double previousRatio);
     // The image for the area and the capacity at the current ratio; false when there is none.
@@ -122,9 +124,9 @@ class RasterSurface : public DrawingSurface {
     // The area's extent in device pixels: where drawing stops, inside the image.
     int m_deviceWidth = 0;
     int m_deviceHeight = 0;
-    // The colours of the image's table, in table order; entry 0 is the background.
-    std::vector<Color> m_colours;
-    Color m_lastColour = 0;
+    // The colors of the image's table, in table order; entry 0 is the background.
+    std::vector<Color> m_colors;
+    Color m_lastColor = 0;
     Pixel m_lastPixel = 0;
     qreal m_ratio = 1.0;
     Color m_background = 0;
@@ -147,3 +149,5 @@ class RasterSurface : public DrawingSurface {
     int m_dirtyX1 = 0;
     int m_dirtyY1 = 0;
 };
+
+}  // namespace vortena

@@ -1,5 +1,5 @@
 // The two fixed documents without any widget: their lines as laid out and as drawn onto images
-// at the screen's density and at twice it, the note's colours, the welcome document's formula
+// at the screen's density and at twice it, the note's colors, the welcome document's formula
 // and its pieces at three pixel ratios, a band of each repainted alone, what a screen reader is
 // told; and the line breaking and the formula's reading on small documents of their own.
 
@@ -20,6 +20,8 @@
 #include "faces.h"
 #include "fixeddocuments.h"
 #include "formula.h"
+
+using namespace vortena;
 
 namespace {
 
@@ -697,7 +699,7 @@ class NoteDocumentTest : public testing::Test {
     Laid note{&NoteDocument, 10815, 2175};
 };
 
-TEST_F(NoteDocumentTest, ShowsFiveLinesFromTheTopLeftWithTheirColours) {
+TEST_F(NoteDocumentTest, ShowsFiveLinesFromTheTopLeftWithTheirColors) {
     const std::vector<NoteLine> expected = NoteLines();
     const std::vector<DocumentLine>& lines = note.lines;
     ASSERT_EQ(lines.size(), expected.size());
@@ -952,7 +954,7 @@ std::vector<BreakCase> BreakCases() {
          {DocumentRun(QStringLiteral("aa")), DocumentRun(PictureOfChars(4)),
           DocumentRun(QStringLiteral("bb cc"))},
          {QStringLiteral("aa") + kObject + QStringLiteral("bb "), QStringLiteral("cc")}},
-        {"colours_carry_across_a_break",
+        {"colors_carry_across_a_break",
          {DocumentRun(QStringLiteral("aaaa bb")), DocumentRun(QStringLiteral("bb cccc"), red)},
          {QStringLiteral("aaaa bbbb "), QStringLiteral("cccc")}},
         {"a_tab_alone_is_one_empty_line",
@@ -997,7 +999,7 @@ TEST_P(LineBreaking, FillsLinesGreedilyAndPlacesEachPieceByTheCharactersBeforeIt
             }
         }
     }
-    // Each piece keeps the colour of the run it comes from.
+    // Each piece keeps the color of the run it comes from.
     for (const DocumentLine& line : lines) {
         for (const DocumentLine::Piece& piece : line.pieces) {
             if (piece.object == nullptr) {

@@ -14,6 +14,8 @@
 #include "palette.h"
 #include "recordingsurface.h"
 
+using namespace vortena;
+
 namespace {
 
 class CalibrationFigureTest : public ::testing::Test {

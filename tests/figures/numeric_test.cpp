@@ -8,6 +8,8 @@
 
 #include "numbercell.h"
 
+using namespace vortena;
+
 TEST(P1, IsPiOver180InSinglePrecision) {
     const float p1 = ComputeP1();
     // 0.0174532924f: the float nearest 3.1415927f / 180, not the float nearest the exact pi/180.

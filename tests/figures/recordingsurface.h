@@ -10,6 +10,8 @@
 #include "drawingsurface.h"
 #include "messages.h"
 
+namespace vortena {
+
 // One call that reached the surface or the message sink, with the state in force at that moment.
 struct SurfaceEvent {
     enum class Kind { ScaleWidth, ScaleHeight, PenWidth, Dot, Segment, Clear, Message };
@@ -18,7 +20,7 @@ struct SurfaceEvent {
     float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     Color color = 0;
     int pen = 0;       // PenWidth: the new width; Dot/Segment: the width they were drawn with
-    int counter = 0;   // the watched colour counter when the event happened
+    int counter = 0;   // the watched color counter when the event happened
     std::string text;  // Message
     std::vector<SurfaceEvent> onSurface;  // Message: what the surface held while it was open
 };
@@ -113,3 +115,5 @@ class RecordingMessages : public MessageSink {
 inline bool Near(double a, double b, double relative = 1e-6, double absolute = 1e-6) {
     return std::fabs(a - b) <= std::max(absolute, relative * std::max(std::fabs(a), std::fabs(b)));
 }
+
+}  // namespace vortena

@@ -12,6 +12,8 @@
 #include "palette.h"
 #include "recordingsurface.h"
 
+using namespace vortena;
+
 namespace {
 
 struct Parameters {
@@ -352,7 +354,7 @@ TEST_F(RotationFigureTest, OneActivationInOrder) {
     EXPECT_EQ(form3.Miocolor, 1);
 }
 
-TEST_F(RotationFigureTest, EachActivationDrawsInTheNextColourOverTheLast) {
+TEST_F(RotationFigureTest, EachActivationDrawsInTheNextColorOverTheLast) {
     ASSERT_TRUE(Draw(kDefaults));
     const std::size_t afterFirst = surface.events.size();
     ASSERT_TRUE(Draw({3, 4, 1, 20, 70, 0.51}));
@@ -401,7 +403,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RotationMissing, ::testing::ValuesIn(kMissingCas
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------------
-// The colour counter past the palette.
+// The color counter past the palette.
 
 struct CounterCase {
     const char* name;
@@ -419,7 +421,7 @@ const CounterCase kCounterCases[] = {
 class RotationCounter : public RotationFigureTest,
                         public ::testing::WithParamInterface<CounterCase> {};
 
-TEST_P(RotationCounter, WrapsIntoADefinedColour) {
+TEST_P(RotationCounter, WrapsIntoADefinedColor) {
     const CounterCase& c = GetParam();
     form3.Miocolor = c.before;
     ASSERT_TRUE(Draw(kDefaults));

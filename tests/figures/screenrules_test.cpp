@@ -13,6 +13,8 @@
 
 #include "palette.h"
 
+using namespace vortena;
+
 namespace {
 
 // ---- Reading the parameter fields ----
@@ -229,20 +231,20 @@ TEST(ReadField, EveryFieldHasItsOwnRule) {
     }
 }
 
-// ---- The colour counter ----
+// ---- The color counter ----
 
 struct CounterRow {
     int before;
     int after;
 };
 
-class ColourCounter : public testing::TestWithParam<CounterRow> {};
+class ColorCounter : public testing::TestWithParam<CounterRow> {};
 
-TEST_P(ColourCounter, OutsideZeroToSixStartsAgainFromZero) {
-    EXPECT_EQ(ResetColourCounter(static_cast<std::int16_t>(GetParam().before)), GetParam().after);
+TEST_P(ColorCounter, OutsideZeroToSixStartsAgainFromZero) {
+    EXPECT_EQ(ResetColorCounter(static_cast<std::int16_t>(GetParam().before)), GetParam().after);
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, ColourCounter,
+INSTANTIATE_TEST_SUITE_P(Values, ColorCounter,
                          testing::Values(CounterRow{-32768, 0}, CounterRow{-1, 0}, CounterRow{0, 0},
                                          CounterRow{3, 3}, CounterRow{6, 6}, CounterRow{7, 0},
                                          CounterRow{32767, 0}),

@@ -27,6 +27,8 @@
 #include "startup.h"
 #include "stepscrollbar.h"
 
+using namespace vortena;
+
 namespace {
 
 struct Step {

@@ -31,6 +31,8 @@
 #include "stepscrollbar.h"
 #include "surfacewidget.h"
 
+using namespace vortena;
+
 namespace {
 
 // Every accessible object below the window's, depth first, as a screen reader walks them.
@@ -440,7 +442,7 @@ TEST_F(ScreenReaderTest, TheDrawingIsToldByTheBarOfTheButtonsNotByEachButton) {
 
 // The pause box covers the drawing window: it says which screen that is and what is drawn so
 // far, on its button, which a screen reader reads on the box's arrival and on "where am I". The
-// figures count from the last clearing; the colour is the figure's own. Its text stays as it is.
+// figures count from the last clearing; the color is the figure's own. Its text stays as it is.
 TEST_F(ScreenReaderTest, ThePauseBoxTellsTheScreenItCoversAndTheFirstMeridian) {
     ToForm3();
     Form4& form4 = screens.form4();
@@ -753,7 +755,7 @@ TEST_F(ScreenReaderTest, TheDrawingSurfaceListsItsFigures) {
     Settle();
     EXPECT_EQ(surface->text(QAccessible::Description), "Superficie di disegno vuota.");
 
-    // The colour counter goes on across clearing, and so does the colour that is told.
+    // The color counter goes on across clearing, and so does the color that is told.
     Avanti();
     const QString again = surface->text(QAccessible::Description);
     EXPECT_TRUE(again.endsWith(" Figura 1 in ciano: q 3, m 9, p 2,5, alfa -30, beta 45."))

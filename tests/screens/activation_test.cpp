@@ -20,6 +20,8 @@
 #include "stepscrollbar.h"
 #include "surfacewidget.h"
 
+using namespace vortena;
+
 namespace {
 
 class ScriptedWindowSystem : public WindowEvents {

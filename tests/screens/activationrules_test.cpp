@@ -11,6 +11,8 @@
 
 #include "activation.h"
 
+using namespace vortena;
+
 namespace {
 
 // Screens stand for themselves by their names' addresses.

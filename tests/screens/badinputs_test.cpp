@@ -15,6 +15,8 @@
 #include "guitest.h"
 #include "screens.h"
 
+using namespace vortena;
+
 namespace {
 
 enum class Loc { Italian, C };

@@ -14,6 +14,8 @@
 #include "documents.h"
 #include "guitest.h"
 
+using namespace vortena;
+
 namespace {
 
 struct PanelCase {

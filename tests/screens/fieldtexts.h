@@ -9,6 +9,8 @@
 #include <ostream>
 #include <vector>
 
+namespace vortena {
+
 enum class FieldLocale { Italian, C, English };
 
 inline QLocale MakeLocale(FieldLocale locale) {
@@ -110,3 +112,5 @@ inline const std::vector<FieldText>& FieldTextRows() {
     };
     return rows;
 }
+
+}  // namespace vortena

@@ -14,6 +14,8 @@
 #include "guitest.h"
 #include "screens.h"
 
+using namespace vortena;
+
 namespace {
 
 class Form1Test : public testing::Test {

@@ -26,6 +26,8 @@
 #include "stepscrollbar.h"
 #include "surfacewidget.h"
 
+using namespace vortena;
+
 namespace {
 
 constexpr QRgb kRed = qRgb(128, 0, 0);  // palette 4, the circle

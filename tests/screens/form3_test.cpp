@@ -1,5 +1,5 @@
 // The parameter screen: its controls in their twips places, the five checked fields, the stop
-// at the first bad one, the red fields, the colour counter and the way to the drawing screen.
+// at the first bad one, the red fields, the color counter and the way to the drawing screen.
 
 #include <gtest/gtest.h>
 
@@ -25,6 +25,8 @@
 #include "palette.h"
 #include "screens.h"
 #include "surfacewidget.h"
+
+using namespace vortena;
 
 namespace {
 
@@ -107,9 +109,9 @@ const ControlRow kControls[] = {
     {"Label9", "QLabel", "Angolo (beta) in gradi- latitudine dell'osservatore", 480, 1440, 2055,
      495, true},
     {"Text7", "QLineEdit", "45", 3240, 1440, 615, 495, true},
-    {"Command1", "CaptionButton", "ESCI", 6120, 4560, 1935, 735, false},
-    {"Command2", "CaptionButton", "         AVANTI           (attendere)", 8880, 4560, 1935, 735,
-     false},
+    {"Command1", "vortena::CaptionButton", "ESCI", 6120, 4560, 1935, 735, false},
+    {"Command2", "vortena::CaptionButton", "         AVANTI           (attendere)", 8880, 4560,
+     1935, 735, false},
     {"OLE1", "QWidget", QString(), 330, 5850, 10815, 2175, false},
 };
 
@@ -154,7 +156,7 @@ TEST_F(Form3Fixture, ControlsHaveTheirKindsTextsAndPlaces) {
     EXPECT_EQ(form().windowTitle(), "Form3");
 }
 
-TEST_F(Form3Fixture, LabelsHaveTheirFontsAndColours) {
+TEST_F(Form3Fixture, LabelsHaveTheirFontsAndColors) {
     struct FontRow {
         QLabel* label;
         qreal points;
@@ -346,12 +348,12 @@ INSTANTIATE_TEST_SUITE_P(Rows, FieldTexts, testing::ValuesIn(FieldTextRows()),
 TEST_F(Form3Fixture, StopsAtTheFirstBadFieldAndRedStaysUntilTheNextActivation) {
     form().Text1->setText("abc");
     form().Text2->setText("xyz");
-    // The message comes first; the field is emptied and coloured once it is dismissed.
+    // The message comes first; the field is emptied and colored once it is dismissed.
     QString textWhileShown;
-    QColor colourWhileShown;
+    QColor colorWhileShown;
     boxes.onShown = [&](QMessageBox&) {
         textWhileShown = form().Text1->text();
-        colourWhileShown = Background(form().Text1);
+        colorWhileShown = Background(form().Text1);
     };
     Avanti();
     boxes.onShown = nullptr;
@@ -359,10 +361,10 @@ TEST_F(Form3Fixture, StopsAtTheFirstBadFieldAndRedStaysUntilTheNextActivation) {
     EXPECT_EQ(boxes.seen[0].title, "Vortena");
     EXPECT_EQ(boxes.seen[0].text, kFields[0].message);
     EXPECT_EQ(textWhileShown, "abc");
-    EXPECT_EQ(colourWhileShown, kWhite);
+    EXPECT_EQ(colorWhileShown, kWhite);
     EXPECT_EQ(form().Text1->text(), "");
     EXPECT_EQ(Background(form().Text1), kRed);
-    // m was never read: its text, colour and slot are as they were.
+    // m was never read: its text, color and slot are as they were.
     EXPECT_EQ(form().Text2->text(), "xyz");
     EXPECT_EQ(Background(form().Text2), kWhite);
     EXPECT_FALSE(form().values.PM.HoldsNumber());
@@ -430,7 +432,7 @@ TEST_F(Form3Fixture, ActivationOnlyWhitensTheFields) {
     EXPECT_EQ(form().values.Miocolor, 4);
 }
 
-// ---- To the drawing screen, and the colour counter ----
+// ---- To the drawing screen, and the color counter ----
 
 TEST_F(Form3Fixture, InitialTextsOpenTheDrawingAtOnce) {
     Avanti();
@@ -458,11 +460,11 @@ TEST_F(Form3Fixture, NegativesAndZeroAreAcceptedInEveryField) {
     }
 }
 
-int CountColour(const QImage& image, Color colour) {
+int CountColor(const QImage& image, Color color) {
     int count = 0;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
-            if ((image.pixel(x, y) & 0xFFFFFFu) == colour) {
+            if ((image.pixel(x, y) & 0xFFFFFFu) == color) {
                 ++count;
             }
         }
@@ -470,15 +472,15 @@ int CountColour(const QImage& image, Color colour) {
     return count;
 }
 
-// Seven figures in colours 1 to 7; the eighth "AVANTI" starts again from 1. Before it the
-// drawing is cleared, so the eighth figure's dots are the only coloured ones.
+// Seven figures in colors 1 to 7; the eighth "AVANTI" starts again from 1. Before it the
+// drawing is cleared, so the eighth figure's dots are the only colored ones.
 TEST_F(Form3Fixture, TheEighthFigureIsBlueAgain) {
-    std::vector<int> colours;
+    std::vector<int> colors;
     for (int figure = 1; figure <= 8; ++figure) {
         boxes.seen.clear();
         Avanti();
         EXPECT_EQ(boxes.Texts(), QStringList{kPause}) << figure;
-        colours.push_back(form().values.Miocolor);
+        colors.push_back(form().values.Miocolor);
         if (figure == 7) {
             screens.form4().Command2->click();  // "Cancella e riprendi"
             Settle();
@@ -486,10 +488,10 @@ TEST_F(Form3Fixture, TheEighthFigureIsBlueAgain) {
             Riprendi();
         }
     }
-    EXPECT_EQ(colours, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 1}));
+    EXPECT_EQ(colors, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 1}));
     const QImage& image = screens.form4().surface->raster().AreaImage();
-    EXPECT_GT(CountColour(image, PaletteColor(1)), 100);
-    EXPECT_EQ(CountColour(image, PaletteColor(7)), 0);
+    EXPECT_GT(CountColor(image, PaletteColor(1)), 100);
+    EXPECT_EQ(CountColor(image, PaletteColor(7)), 0);
 }
 
 struct CounterRow {

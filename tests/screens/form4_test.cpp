@@ -1,4 +1,4 @@
-// The drawing screen on its real raster surface: figures pile up in the next colour, clearing
+// The drawing screen on its real raster surface: figures pile up in the next color, clearing
 // empties the surface but keeps the counter, and the drawing survives the window system.
 
 #include <gtest/gtest.h>
@@ -15,6 +15,8 @@
 #include "screens.h"
 #include "surfacewidget.h"
 
+using namespace vortena;
+
 namespace {
 
 QColor Palette(int i) {
@@ -22,10 +24,10 @@ QColor Palette(int i) {
     return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF);
 }
 
-int CountColour(const QImage& image, const QColor& colour, QRect area = QRect()) {
+int CountColor(const QImage& image, const QColor& color, QRect area = QRect()) {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
     const QRect r = area.isNull() ? rgb.rect() : area.intersected(rgb.rect());
-    const QRgb want = colour.rgb();
+    const QRgb want = color.rgb();
     int n = 0;
     for (int y = r.top(); y <= r.bottom(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
@@ -36,13 +38,13 @@ int CountColour(const QImage& image, const QColor& colour, QRect area = QRect())
     return n;
 }
 
-QRect BoundingBox(const QImage& image, const QColor& colour) {
+QRect BoundingBox(const QImage& image, const QColor& color) {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
     QRect box;
     for (int y = 0; y < rgb.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
         for (int x = 0; x < rgb.width(); ++x) {
-            if (line[x] == colour.rgb()) {
+            if (line[x] == color.rgb()) {
                 box |= QRect(x, y, 1, 1);
             }
         }
@@ -126,22 +128,22 @@ TEST_F(Form4Test, FirstFigureIsBlueAndCentredTenUnitsRightOfTheMiddle) {
     // through the centre (110 of 200 user units across).
     const double unit = image.width() / 200.0;
     EXPECT_NEAR(box.center().x() + 0.5, 110 * unit, 3.0);
-    EXPECT_GT(CountColour(image, Palette(1)), 500);
+    EXPECT_GT(CountColor(image, Palette(1)), 500);
     // The reference segments are black.
-    EXPECT_GT(CountColour(image, Qt::black), 100);
+    EXPECT_GT(CountColor(image, Qt::black), 100);
 }
 
-TEST_F(Form4Test, RiprendiKeepsTheFigureAndTheNextOneComesInTheNextColour) {
+TEST_F(Form4Test, RiprendiKeepsTheFigureAndTheNextOneComesInTheNextColor) {
     DrawFigure();
-    const int blue = CountColour(Image(), Palette(1));
+    const int blue = CountColor(Image(), Palette(1));
     screens.form4().Command1->click();
     Settle();
     EXPECT_EQ(screens.RememberedScreen(), &screens.form3());
     SetParameters(3, 9, 0, 45, 45);
     DrawFigure();
-    EXPECT_GT(CountColour(Image(), Palette(2)), 300);
+    EXPECT_GT(CountColor(Image(), Palette(2)), 300);
     // The green figure lies inside the blue one's waist, so most blue dots survive it.
-    EXPECT_GT(CountColour(Image(), Palette(1)), blue / 2);
+    EXPECT_GT(CountColor(Image(), Palette(1)), blue / 2);
     EXPECT_EQ(screens.form3().values.Miocolor, 2);
 }
 
@@ -149,12 +151,12 @@ TEST_F(Form4Test, CancellaClearsAndTheCounterGoesOn) {
     DrawFigure();
     screens.form4().Command2->click();
     Settle();
-    EXPECT_EQ(CountColour(Image(), Palette(1)), 0);
-    EXPECT_EQ(CountColour(Image(), Qt::black), 0);
+    EXPECT_EQ(CountColor(Image(), Palette(1)), 0);
+    EXPECT_EQ(CountColor(Image(), Qt::black), 0);
     EXPECT_EQ(screens.RememberedScreen(), &screens.form3());
     DrawFigure();
-    EXPECT_EQ(CountColour(Image(), Palette(1)), 0);
-    EXPECT_GT(CountColour(Image(), Palette(2)), 300);
+    EXPECT_EQ(CountColor(Image(), Palette(1)), 0);
+    EXPECT_GT(CountColor(Image(), Palette(2)), 300);
 }
 
 TEST_F(Form4Test, DrawingSurvivesMinimisingAndRestoring) {
@@ -193,7 +195,7 @@ TEST_F(Form4Test, ButtonsDoNothingWhileTheFigureIsBeingDrawn) {
     DrawFigure();
     EXPECT_FALSE(screens.Ending());
     EXPECT_EQ(screens.RememberedScreen(), &screens.form4());
-    EXPECT_GT(CountColour(Image(), Palette(1)), 500);
+    EXPECT_GT(CountColor(Image(), Palette(1)), 500);
     EXPECT_EQ(screens.form3().values.Miocolor, 1);
 }
 
@@ -239,7 +241,7 @@ TEST_F(Form4Test, TheDrawingSurvivesItsWindowShrinkingAndGrowingBack) {
     Form4& f = screens.form4();
     const QSize full = f.size();
     const QImage before = Image();
-    ASSERT_GT(CountColour(before, Palette(2)), 500);
+    ASSERT_GT(CountColor(before, Palette(2)), 500);
     // Smaller in both directions, wider and lower, then the size it had: the window shows the
     // part that fits, cut, and afterwards all of it, pixel for pixel.
     for (const QSize& size : {QSize(640, 480), QSize(full.width() / 2, full.height() - 50), full}) {

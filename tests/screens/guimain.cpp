@@ -7,6 +7,8 @@
 #include "startup.h"
 #include "watchdog.h"
 
+using namespace vortena;
+
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -15,6 +15,8 @@
 #include "form4.h"
 #include "screens.h"
 
+namespace vortena {
+
 MessageBoxes::MessageBoxes() {
     m_timer.setInterval(5);
     connect(&m_timer, &QTimer::timeout, this, &MessageBoxes::Poll);
@@ -88,3 +90,5 @@ Screen* ScreenNamed(Screens& screens, const QString& caption) {
     }
     return &screens.form4();
 }
+
+}  // namespace vortena

@@ -11,6 +11,10 @@
 #include <functional>
 #include <vector>
 
+class QLineEdit;
+
+namespace vortena {
+
 // Answers every modal message box while alive: records it, lets the test look at the windows at
 // that moment, then presses its only button.
 class MessageBoxes : public QObject {
@@ -39,7 +43,6 @@ class MessageBoxes : public QObject {
 // Runs the event loop until nothing is left to do (deferred activations, repaints).
 void Settle();
 
-class QLineEdit;
 class Screen;
 class Screens;
 
@@ -49,3 +52,5 @@ bool IsShown(const QString& caption);
 QColor Background(const QLineEdit* field);
 // The screen with that caption ("Form1" to "Form4").
 Screen* ScreenNamed(Screens& screens, const QString& caption);
+
+}  // namespace vortena

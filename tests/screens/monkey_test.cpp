@@ -51,6 +51,8 @@
 #include "stepscrollbar.h"
 #include "surfacewidget.h"
 
+using namespace vortena;
+
 namespace {
 
 constexpr std::uint64_t kDefaultSeed = 20240611;
@@ -96,7 +98,7 @@ std::array<QLineEdit*, 5> FieldsOf(Form3& f) {
 struct State {
     bool hasForm3 = false;
     QString texts[5];
-    QColor colours[5];
+    QColor colors[5];
     int miocolor = 0;
     bool hasForm2 = false;
     double incr = 0.0;
@@ -176,9 +178,9 @@ class Monkey {
     bool m_calibrationRefused = false;
     // The screen that a button of this step asked for.
     QPointer<Screen> m_navigateTo;
-    // After the AVANTI check of this step, the field colours it left.
+    // After the AVANTI check of this step, the field colors it left.
     bool m_avantiChecked = false;
-    QColor m_coloursAfterAvanti[5];
+    QColor m_colorsAfterAvanti[5];
     bool m_inputSeen = false;
     // The state when the step's click or key reached its control: after the activation that a
     // click on a screen that was not active runs first.
@@ -260,7 +262,7 @@ State Monkey::Take() const {
         const std::array<QLineEdit*, 5> fields = FieldsOf(*f);
         for (int i = 0; i < 5; ++i) {
             s.texts[i] = fields[i]->text();
-            s.colours[i] = Background(fields[i]);
+            s.colors[i] = Background(fields[i]);
         }
         s.miocolor = f->values.Miocolor;
     }
@@ -335,7 +337,7 @@ void Monkey::OnAvanti() {
             }
             continue;
         }
-        if (fields[i]->text() != b.texts[i] || Background(fields[i]) != b.colours[i]) {
+        if (fields[i]->text() != b.texts[i] || Background(fields[i]) != b.colors[i]) {
             Fail(which + QStringLiteral(": a field other than the failed one changed"));
         }
         if (i < failed &&
@@ -350,7 +352,7 @@ void Monkey::OnAvanti() {
                      .arg(texts.join('|')));
         }
         if (f.values.Miocolor != b.miocolor) {
-            Fail(QStringLiteral("a failed AVANTI changed the colour counter"));
+            Fail(QStringLiteral("a failed AVANTI changed the color counter"));
         }
     } else {
         ++avantiPassed;
@@ -359,7 +361,7 @@ void Monkey::OnAvanti() {
         if (!texts.isEmpty()) {
             Fail(QStringLiteral("AVANTI with five numbers showed [%1]").arg(texts.join('|')));
         }
-        const int expected = ResetColourCounter(static_cast<std::int16_t>(b.miocolor));
+        const int expected = ResetColorCounter(static_cast<std::int16_t>(b.miocolor));
         if (f.values.Miocolor != expected) {
             Fail(QStringLiteral("AVANTI left the counter at %1 from %2")
                      .arg(f.values.Miocolor)
@@ -368,7 +370,7 @@ void Monkey::OnAvanti() {
     }
     m_avantiChecked = true;
     for (int i = 0; i < 5; ++i) {
-        m_coloursAfterAvanti[i] = Background(fields[i]);
+        m_colorsAfterAvanti[i] = Background(fields[i]);
     }
     m_miocolorAfterAvanti = f.values.Miocolor;
 }
@@ -451,7 +453,7 @@ void Monkey::PokeUnderBox(QMessageBox& box) {
                  .arg(box.text(), target->objectName(), screen->objectName()));
     }
     for (int i = 0; i < 5; ++i) {
-        if (after.texts[i] != before.texts[i] || after.colours[i] != before.colours[i]) {
+        if (after.texts[i] != before.texts[i] || after.colors[i] != before.colors[i]) {
             Fail(QStringLiteral("a field changed under the box \"%1\"").arg(box.text()));
         }
     }
@@ -853,7 +855,7 @@ void Monkey::CheckAfterStep() {
                      .arg(pauses));
         }
         if (m_avantiPassed && pauses > 0 && (after.miocolor < 1 || after.miocolor > 7)) {
-            Fail(QStringLiteral("a figure after AVANTI has colour %1").arg(after.miocolor));
+            Fail(QStringLiteral("a figure after AVANTI has color %1").arg(after.miocolor));
         }
     }
 
@@ -863,10 +865,10 @@ void Monkey::CheckAfterStep() {
         const std::array<QLineEdit*, 5> fields = FieldsOf(*form3);
         for (int i = 0; i < 5; ++i) {
             // A click on AVANTI of a screen that was not active runs its activation first.
-            QColor expected = m_avantiChecked ? m_coloursAfterAvanti[i]
+            QColor expected = m_avantiChecked ? m_colorsAfterAvanti[i]
                               : (activated && after.remembered == form3) || !m_before.hasForm3
                                   ? kWhite
-                                  : m_before.colours[i];
+                                  : m_before.colors[i];
             if (Background(fields[i]) != expected) {
                 Fail(QStringLiteral("field %1 is %2, expected %3")
                          .arg(i)

@@ -14,6 +14,8 @@
 #include "screens.h"
 #include "surfacewidget.h"
 
+using namespace vortena;
+
 namespace {
 
 void SetDefaultParameters(Form3Values& v) {
@@ -146,7 +148,7 @@ TEST_F(NavigationTest, ScreensAreCreatedOnceAndReused) {
     EXPECT_EQ(&screens.form2(), first);
 }
 
-// Each activation of the drawing screen draws one figure and so advances the colour counter:
+// Each activation of the drawing screen draws one figure and so advances the color counter:
 // the counter counts the activations.
 class ActivationTest : public NavigationTest {
   protected:
@@ -224,7 +226,7 @@ TEST_F(NavigationTest, TheSurfaceShowsWhatWasDrawnWhileTheBoxIsOpen) {
     screens.Show(screens.form4());
     Settle();
     ASSERT_FALSE(behind.isNull());
-    // The thick first meridian, in the first figure's colour (palette 1, blue 0,0,128).
+    // The thick first meridian, in the first figure's color (palette 1, blue 0,0,128).
     int blue = 0;
     for (int y = 0; y < behind.height(); ++y) {
         for (int x = 0; x < behind.width(); ++x) {

@@ -10,6 +10,8 @@
 
 #include "fieldtexts.h"
 
+using namespace vortena;
+
 namespace {
 
 class NumberTextTest : public testing::TestWithParam<FieldText> {

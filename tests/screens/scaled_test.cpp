@@ -31,6 +31,8 @@
 #include "stepscrollbar.h"
 #include "surfacewidget.h"
 
+using namespace vortena;
+
 namespace {
 
 constexpr QRgb kBlack = qRgb(0, 0, 0);
@@ -348,8 +350,7 @@ void ExpectLogicalBlocks(const QImage& image, QSize logical, double ratio) {
             for (int y = y0; y < y1; ++y) {
                 for (int x = x0; x < x1; ++x) {
                     if (image.pixel(x, y) != first) {
-                        ADD_FAILURE()
-                            << "logical pixel " << lx << "," << ly << " is not one colour";
+                        ADD_FAILURE() << "logical pixel " << lx << "," << ly << " is not one color";
                         ++broken;
                         y = y1;
                         break;
@@ -360,13 +361,13 @@ void ExpectLogicalBlocks(const QImage& image, QSize logical, double ratio) {
     }
 }
 
-std::set<QRgb> Colours(const QImage& image) {
-    std::set<QRgb> colours;
+std::set<QRgb> Colors(const QImage& image) {
+    std::set<QRgb> colors;
     for (int y = 0; y < image.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        colours.insert(line, line + image.width());
+        colors.insert(line, line + image.width());
     }
-    return colours;
+    return colors;
 }
 
 TEST_F(ScaledTest, TheCalibrationFigureIsSharpAndShownPixelForPixel) {
@@ -382,7 +383,7 @@ TEST_F(ScaledTest, TheCalibrationFigureIsSharpAndShownPixelForPixel) {
 
     // Only the background, the black axes and the red dots: nothing blurred in between.
     const QRgb face = form.palette().color(QPalette::Window).rgb();
-    EXPECT_EQ(Colours(image), (std::set<QRgb>{face, kBlack, kRed}));
+    EXPECT_EQ(Colors(image), (std::set<QRgb>{face, kBlack, kRed}));
     ExpectLogicalBlocks(image, raster.logicalSize(), ratio);
 
     // The window shows the image as it is, device pixel for device pixel.
@@ -424,7 +425,7 @@ TEST_F(ScaledTest, TheFigureIsSharpAndShownPixelForPixel) {
     EXPECT_DOUBLE_EQ(raster.devicePixelRatio(), WantedRatio());
     const QImage image = Rgb(raster.AreaImage());
     const QRgb face = form.palette().color(QPalette::Window).rgb();
-    EXPECT_EQ(Colours(image), (std::set<QRgb>{face, kBlack, kBlue}));
+    EXPECT_EQ(Colors(image), (std::set<QRgb>{face, kBlack, kBlue}));
     const QImage shown = Shown(form.surface);
     ASSERT_EQ(shown.size(), image.size());
     EXPECT_TRUE(shown == image);

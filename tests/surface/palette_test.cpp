@@ -5,6 +5,8 @@
 #include <climits>
 #include <string>
 
+using namespace vortena;
+
 namespace {
 
 struct PaletteCase {
@@ -41,7 +43,7 @@ const PaletteCase kWrapped[] = {
 
 class PaletteTable : public ::testing::TestWithParam<PaletteCase> {};
 
-TEST_P(PaletteTable, GivesTheListedColour) {
+TEST_P(PaletteTable, GivesTheListedColor) {
     EXPECT_EQ(PaletteColor(GetParam().index), GetParam().expected);
 }
 
@@ -50,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(Entries, PaletteTable, ::testing::ValuesIn(kTable),
 INSTANTIATE_TEST_SUITE_P(Wrapping, PaletteTable, ::testing::ValuesIn(kWrapped),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The entry a colour counter names, as the figures and the spoken description read it.
+// The entry a color counter names, as the figures and the spoken description read it.
 
 struct PaletteRow {
     int counter;

@@ -11,6 +11,8 @@
 #include <tuple>
 #include <vector>
 
+using namespace vortena;
+
 namespace {
 
 constexpr Color kBackground = MakeColor(0xF0, 0xF0, 0xF0);
@@ -387,16 +389,16 @@ TEST(RasterThinDot, AtRatio2CoversExactlyTwoByTwoDevicePixels) {
 }
 
 // At 1.25 a logical pixel is one or two device pixels. One dot per logical pixel, each in its own
-// colour: together they tile the image with no gap and no overlap, each a solid rectangle where
+// color: together they tile the image with no gap and no overlap, each a solid rectangle where
 // the logical pixel lies on the device.
 TEST(RasterThinDot, AtRatio1_25TheLogicalPixelsTileTheImage) {
     constexpr int kSide = 12;
     constexpr double kRatio = 1.25;
     RasterSurface s({kSide, kSide}, kRatio, MakeColor(0xFF, 0xFF, 0xFF));
-    auto colourOf = [](int lx, int ly) { return MakeColor(lx * 16, ly * 16, 0x01); };
+    auto colorOf = [](int lx, int ly) { return MakeColor(lx * 16, ly * 16, 0x01); };
     for (int ly = 0; ly < kSide; ++ly) {
         for (int lx = 0; lx < kSide; ++lx) {
-            s.PlotPoint(lx + 0.5f, ly + 0.5f, colourOf(lx, ly));
+            s.PlotPoint(lx + 0.5f, ly + 0.5f, colorOf(lx, ly));
         }
     }
     ASSERT_EQ(s.image().width(), 15);
@@ -409,7 +411,7 @@ TEST(RasterThinDot, AtRatio1_25TheLogicalPixelsTileTheImage) {
             int bottom = INT_MIN;
             for (int y = 0; y < s.image().height(); ++y) {
                 for (int x = 0; x < s.image().width(); ++x) {
-                    if (At(s, x, y) == colourOf(lx, ly)) {
+                    if (At(s, x, y) == colorOf(lx, ly)) {
                         ++count;
                         left = std::min(left, x);
                         right = std::max(right, x);
@@ -844,7 +846,7 @@ TEST_P(RasterResize, KeepsTheDrawingInPlaceAndMapsLaterDrawingToTheNewArea) {
     RasterSurface s(c.from, c.fromRatio, kBackground);
     const float width = static_cast<float>(c.from.width());
     const float height = static_cast<float>(c.from.height());
-    // Logical pixels, each dot in its own colour; the scale is the old area.
+    // Logical pixels, each dot in its own color; the scale is the old area.
     struct Dot {
         int x;
         int y;
@@ -1082,10 +1084,10 @@ TEST_P(RasterDirtyCall, HoldsEveryDevicePixelTheCallChanged) {
 INSTANTIATE_TEST_SUITE_P(Calls, RasterDirtyCall, ::testing::ValuesIn(kDirtyCalls),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The image holds 256 colours exactly. One more keeps every pixel drawn before as it was (no
-// colour of the table is given up for it) and draws as the held colour nearest to it.
-TEST(RasterColours, A257thColourDrawsAsTheNearestHeldAndChangesNothingDrawnBefore) {
-    // With the background, 256 distinct colours; none is near another or the background.
+// The image holds 256 colors exactly. One more keeps every pixel drawn before as it was (no
+// color of the table is given up for it) and draws as the held color nearest to it.
+TEST(RasterColors, A257thColorDrawsAsTheNearestHeldAndChangesNothingDrawnBefore) {
+    // With the background, 256 distinct colors; none is near another or the background.
     const auto held = [](int i) { return MakeColor(i, 0, 255 - i); };
     for (const double ratio : {1.0, 2.0}) {
         SCOPED_TRACE(ratio);
@@ -1097,7 +1099,7 @@ TEST(RasterColours, A257thColourDrawsAsTheNearestHeldAndChangesNothingDrawnBefor
         // Nearest to held(100) = (100, 0, 155), and to nothing else.
         const Color next = MakeColor(100, 3, 155);
         s.PlotPoint(16.5f, 0.5f, next);
-        // Then a held colour, and the 257th again.
+        // Then a held color, and the 257th again.
         s.PlotPoint(16.5f, 1.5f, held(254));
         s.PlotPoint(16.5f, 2.5f, next);
         const QImage after = s.AreaImage();
