@@ -20,7 +20,7 @@
 #include "form4.h"
 #include "palette.h"
 #include "rotationfigure.h"
-#include "screens.h"
+#include "screendirector.h"
 #include "startup.h"
 #include "startupprobe.h"
 #include "stepscrollbar.h"
@@ -115,7 +115,7 @@ bool EveryFigureShows(const QImage& image) {
     return true;
 }
 
-void DrawSevenFigures(Screens& screens) {
+void DrawSevenFigures(ScreenDirector& screens) {
     sp::ArmWatchdog(120);
     PauseAnswerer answerer;
     Form1& form1 = screens.form1();
@@ -185,7 +185,7 @@ void DrawSevenFigures(Screens& screens) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    Screens screens;
+    ScreenDirector screens;
     sp::FirstPaint probe(QStringLiteral("Form1"), [&] {
         sp::Report("first-paint-ns", sp::MonotonicNs());
         sp::Report("since-start-ms", sp::SinceProcessStartMs());

@@ -23,7 +23,7 @@
 #include "form2.h"
 #include "form3.h"
 #include "form4.h"
-#include "screens.h"
+#include "screendirector.h"
 #include "startup.h"
 #include "stepscrollbar.h"
 
@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
     }
     const int seconds = argc > 1 ? std::atoi(argv[1]) : 120;
     QApplication app(argc, argv);
-    Screens screens;
+    ScreenDirector screens;
     StartVortena(screens);
 
     int boxes = 0;
@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
     });
     answer.start(5);
 
-    const auto shows = [&screens](Screen& screen) {
+    const auto shows = [&screens](ScreenWindow& screen) {
         return screens.RememberedScreen() == &screen &&
                QApplication::activeModalWidget() == nullptr;
     };
@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
     walk.start(10);
 
     QTimer::singleShot(seconds * 1000, [&] {
-        Screen* remembered = screens.RememberedScreen();
+        ScreenWindow* remembered = screens.RememberedScreen();
         std::fprintf(stderr,
                      "leakwalk: stuck before step %zu after %d s: %d boxes, %s remembered\n", next,
                      seconds, boxes, remembered ? qPrintable(remembered->objectName()) : "none");

@@ -26,7 +26,7 @@
 #include "form3.h"
 #include "form4.h"
 #include "guitest.h"
-#include "screens.h"
+#include "screendirector.h"
 #include "spoken.h"
 #include "stepscrollbar.h"
 #include "surfacewidget.h"
@@ -83,7 +83,7 @@ class ScreenReaderTest : public testing::Test {
         QLocale::setDefault(m_savedLocale);
     }
 
-    Screen* ScreenNamed(const QString& name) { return ::ScreenNamed(screens, name); }
+    ScreenWindow* ScreenNamed(const QString& name) { return ::ScreenNamed(screens, name); }
 
     // The walk a person takes up to the parameter screen, with a calibrated factor.
     void ToForm3() {
@@ -100,7 +100,7 @@ class ScreenReaderTest : public testing::Test {
         Settle();
     }
 
-    Screens screens;
+    ScreenDirector screens;
     MessageBoxes boxes;
 
   private:
@@ -151,7 +151,7 @@ TEST_F(ScreenReaderTest, EveryControlIsInItsWindowsTreeNamedAsOnScreen) {
     Avanti();
     for (const NamedControl& row : kNamedControls) {
         SCOPED_TRACE(testing::Message() << row.screen << "." << row.control);
-        Screen* screen = ScreenNamed(QString::fromLatin1(row.screen));
+        ScreenWindow* screen = ScreenNamed(QString::fromLatin1(row.screen));
         auto* control = screen->findChild<QWidget*>(QString::fromLatin1(row.control));
         ASSERT_NE(control, nullptr);
         QAccessibleInterface* node = InTree(screen, control);
@@ -167,9 +167,10 @@ TEST_F(ScreenReaderTest, EveryControlIsInItsWindowsTreeNamedAsOnScreen) {
 TEST_F(ScreenReaderTest, NothingInAnyWindowIsNameless) {
     ToForm3();
     Avanti();
-    for (Screen* screen :
-         {static_cast<Screen*>(&screens.form1()), static_cast<Screen*>(&screens.form2()),
-          static_cast<Screen*>(&screens.form3()), static_cast<Screen*>(&screens.form4())}) {
+    for (ScreenWindow* screen : {static_cast<ScreenWindow*>(&screens.form1()),
+                                 static_cast<ScreenWindow*>(&screens.form2()),
+                                 static_cast<ScreenWindow*>(&screens.form3()),
+                                 static_cast<ScreenWindow*>(&screens.form4())}) {
         SCOPED_TRACE(screen->windowTitle().toStdString());
         QAccessibleInterface* window = QAccessible::queryAccessibleInterface(screen);
         ASSERT_NE(window, nullptr);
@@ -541,7 +542,7 @@ TEST_F(ScreenReaderTest, TheDocumentsTellTheirText) {
     };
     for (const DocumentCase& c : cases) {
         SCOPED_TRACE(c.screen);
-        Screen* screen = ScreenNamed(QString::fromLatin1(c.screen));
+        ScreenWindow* screen = ScreenNamed(QString::fromLatin1(c.screen));
         QWidget* panel = screen->findChild<QWidget*>(QStringLiteral("OLE1"));
         ASSERT_NE(panel, nullptr);
         QAccessibleInterface* node = InTree(screen, panel);
@@ -559,7 +560,7 @@ TEST_F(ScreenReaderTest, TheDocumentsTellTheirText) {
     // Both documents are read-only text, one line per line shown; the formula is a line in words.
     for (const char* name : {"Form1", "Form3"}) {
         SCOPED_TRACE(name);
-        Screen* screen = ScreenNamed(QString::fromLatin1(name));
+        ScreenWindow* screen = ScreenNamed(QString::fromLatin1(name));
         QAccessibleInterface* node =
             InTree(screen, screen->findChild<QWidget*>(QStringLiteral("OLE1")));
         ASSERT_NE(node->textInterface(), nullptr);
@@ -596,7 +597,7 @@ TEST_F(ScreenReaderTest, EveryCharacterOfTheDocumentsStandsWhereItIsShown) {
     ToForm3();
     for (const char* name : {"Form1", "Form3"}) {
         SCOPED_TRACE(name);
-        Screen* screen = ScreenNamed(QString::fromLatin1(name));
+        ScreenWindow* screen = ScreenNamed(QString::fromLatin1(name));
         QWidget* panel = screen->findChild<QWidget*>(QStringLiteral("OLE1"));
         QAccessibleTextInterface* text = InTree(screen, panel)->textInterface();
         ASSERT_NE(text, nullptr);

@@ -16,7 +16,7 @@
 #include "form3.h"
 #include "form4.h"
 #include "guitest.h"
-#include "screens.h"
+#include "screendirector.h"
 #include "stepscrollbar.h"
 #include "surfacewidget.h"
 
@@ -50,7 +50,8 @@ class ScriptedWindowSystem : public WindowEvents {
 class NoPlatformActivation : public QObject {
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        return event->type() == QEvent::WindowActivate && qobject_cast<Screen*>(watched) != nullptr;
+        return event->type() == QEvent::WindowActivate &&
+               qobject_cast<ScreenWindow*>(watched) != nullptr;
     }
 };
 
@@ -79,7 +80,7 @@ class ActivationOrderTest : public testing::Test {
 
     // Shows the screen and lets its activation settle: the window manager reports it, the server
     // answers every round trip (the drawing screen's pause box and its raising ask more).
-    void ShowAndSettle(Screen& screen) {
+    void ShowAndSettle(ScreenWindow& screen) {
         screens.Show(screen);
         screens.OnWindowActivated(&screen);
         AnswerAll();
@@ -98,7 +99,7 @@ class ActivationOrderTest : public testing::Test {
 
     NoPlatformActivation filter;
     ScriptedWindowSystem* events = nullptr;
-    Screens screens;
+    ScreenDirector screens;
     MessageBoxes boxes;
 };
 
@@ -214,7 +215,7 @@ int BlackIn(const QImage& image, const QRect& rect) {
     return count;
 }
 
-void Expose(Screen& screen, const QRect& local) {
+void Expose(ScreenWindow& screen, const QRect& local) {
     QExposeEvent expose{QRegion(local)};
     QCoreApplication::sendEvent(screen.windowHandle(), &expose);
 }
@@ -369,9 +370,9 @@ TEST_F(ActivationOrderTest, AFocusPassedThroughAndTakenBackRunsNothing) {
     Settle();
     events->Answer();
     Settle();
-    for (Screen* screen :
-         {static_cast<Screen*>(&screens.form4()), static_cast<Screen*>(&screens.form3()),
-          static_cast<Screen*>(&screens.form4())}) {
+    for (ScreenWindow* screen : {static_cast<ScreenWindow*>(&screens.form4()),
+                                 static_cast<ScreenWindow*>(&screens.form3()),
+                                 static_cast<ScreenWindow*>(&screens.form4())}) {
         screens.OnWindowActivated(screen);
     }
     AnswerAll();

@@ -15,7 +15,7 @@ using namespace vortena;
 
 namespace {
 
-// Screens stand for themselves by their names' addresses.
+// ScreenDirector stand for themselves by their names' addresses.
 const char kForm1[] = "Form1";
 const char kForm2[] = "Form2";
 const char kForm3[] = "Form3";

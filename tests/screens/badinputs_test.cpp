@@ -13,7 +13,7 @@
 #include "form2.h"
 #include "form3.h"
 #include "guitest.h"
-#include "screens.h"
+#include "screendirector.h"
 
 using namespace vortena;
 
@@ -61,7 +61,7 @@ class BadInputs : public testing::TestWithParam<BadRow> {
     }
     void TearDown() override { QLocale::setDefault(QLocale::c()); }
 
-    Screens screens;
+    ScreenDirector screens;
     MessageBoxes boxes;
 };
 

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "documentpanel.h"
-#include "documents.h"
 #include "guitest.h"
 
 using namespace vortena;

@@ -12,7 +12,7 @@
 #include "form1.h"
 #include "form2.h"
 #include "guitest.h"
-#include "screens.h"
+#include "screendirector.h"
 
 using namespace vortena;
 
@@ -28,7 +28,7 @@ class Form1Test : public testing::Test {
 
     Form1& form() { return screens.form1(); }
 
-    Screens screens;
+    ScreenDirector screens;
     MessageBoxes boxes;
 };
 

@@ -22,7 +22,7 @@
 #include "form3.h"
 #include "guitest.h"
 #include "rastersurface.h"
-#include "screens.h"
+#include "screendirector.h"
 #include "stepscrollbar.h"
 #include "surfacewidget.h"
 
@@ -62,7 +62,7 @@ class Form2Test : public testing::Test {
         Settle();
     }
 
-    Screens screens;
+    ScreenDirector screens;
     MessageBoxes boxes;
 
   private:
@@ -166,7 +166,7 @@ TEST_F(Form2Test, ControlsStartWithTheirTextsFontsAndTwipsPlaces) {
     EXPECT_TRUE(form().Text1->isEnabled());
     EXPECT_FALSE(form().Text1->isReadOnly());
     // "Text1" until the activation replaces it with the factor.
-    Screens fresh;
+    ScreenDirector fresh;
     EXPECT_EQ(fresh.form2().Text1->text(), "Text1");
 }
 
@@ -571,7 +571,7 @@ INSTANTIATE_TEST_SUITE_P(Areas, EllipseAspectTest,
                          });
 
 TEST(Form2WindowTest, AnActivationBeforeTheWindowIsOnScreenWaitsForItsFinalSize) {
-    Screens screens;
+    ScreenDirector screens;
     Form2& form = screens.form2();
     ASSERT_FALSE(form.IsExposed());
     // An activation reported before the window is on screen must not draw for the size the

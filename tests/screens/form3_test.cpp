@@ -23,7 +23,7 @@
 #include "form4.h"
 #include "guitest.h"
 #include "palette.h"
-#include "screens.h"
+#include "screendirector.h"
 #include "surfacewidget.h"
 
 using namespace vortena;
@@ -80,7 +80,7 @@ class Form3Fixture : public testing::Test {
         Settle();
     }
 
-    Screens screens;
+    ScreenDirector screens;
     MessageBoxes boxes;
 };
 

@@ -12,7 +12,7 @@
 #include "form4.h"
 #include "guitest.h"
 #include "palette.h"
-#include "screens.h"
+#include "screendirector.h"
 #include "surfacewidget.h"
 
 using namespace vortena;
@@ -85,7 +85,7 @@ class Form4Test : public testing::Test {
     }
     QImage Image() { return screens.form4().surface->raster().AreaImage(); }
 
-    Screens screens;
+    ScreenDirector screens;
     MessageBoxes boxes;
 };
 

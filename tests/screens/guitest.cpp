@@ -13,7 +13,7 @@
 #include "form2.h"
 #include "form3.h"
 #include "form4.h"
-#include "screens.h"
+#include "screendirector.h"
 
 namespace vortena {
 
@@ -78,7 +78,7 @@ QColor Background(const QLineEdit* field) {
     return field->palette().color(QPalette::Base);
 }
 
-Screen* ScreenNamed(Screens& screens, const QString& caption) {
+ScreenWindow* ScreenNamed(ScreenDirector& screens, const QString& caption) {
     if (caption == "Form1") {
         return &screens.form1();
     }

@@ -43,14 +43,14 @@ class MessageBoxes : public QObject {
 // Runs the event loop until nothing is left to do (deferred activations, repaints).
 void Settle();
 
-class Screen;
-class Screens;
+class ScreenWindow;
+class ScreenDirector;
 
 // Whether the top-level window with that caption is visible.
 bool IsShown(const QString& caption);
 // A text box's background, as the program set it.
 QColor Background(const QLineEdit* field);
 // The screen with that caption ("Form1" to "Form4").
-Screen* ScreenNamed(Screens& screens, const QString& caption);
+ScreenWindow* ScreenNamed(ScreenDirector& screens, const QString& caption);
 
 }  // namespace vortena

@@ -45,8 +45,8 @@
 #include "guitest.h"
 #include "numbertext.h"
 #include "numeric.h"
+#include "screendirector.h"
 #include "screenrules.h"
-#include "screens.h"
 #include "startup.h"
 #include "stepscrollbar.h"
 #include "surfacewidget.h"
@@ -103,7 +103,7 @@ struct State {
     bool hasForm2 = false;
     double incr = 0.0;
     int scroll = 0;
-    Screen* remembered = nullptr;
+    ScreenWindow* remembered = nullptr;
     std::vector<QWidget*> visible;
     std::size_t boxes = 0;
 };
@@ -135,8 +135,8 @@ class Monkey {
     void Start();
     void Hook();
     State Take() const;
-    std::vector<Screen*> VisibleScreens() const;
-    std::vector<QWidget*> Controls(Screen* screen) const;
+    std::vector<ScreenWindow*> VisibleScreens() const;
+    std::vector<QWidget*> Controls(ScreenWindow* screen) const;
 
     void Step();
     void ClickControl();
@@ -165,7 +165,7 @@ class Monkey {
     const std::uint64_t m_seed;
     const int m_steps;
     Rng m_rng;
-    std::unique_ptr<Screens> m_screens;
+    std::unique_ptr<ScreenDirector> m_screens;
     MessageBoxes m_boxes;
     int m_step = 0;
     bool m_failed = false;
@@ -177,7 +177,7 @@ class Monkey {
     bool m_scrolled = false;
     bool m_calibrationRefused = false;
     // The screen that a button of this step asked for.
-    QPointer<Screen> m_navigateTo;
+    QPointer<ScreenWindow> m_navigateTo;
     // After the AVANTI check of this step, the field colors it left.
     bool m_avantiChecked = false;
     QColor m_colorsAfterAvanti[5];
@@ -222,26 +222,26 @@ void Monkey::Fail(const QString& what) {
 }
 
 void Monkey::Start() {
-    m_screens = std::make_unique<Screens>();
+    m_screens = std::make_unique<ScreenDirector>();
     StartVortena(*m_screens);
     Settle();
 }
 
-std::vector<Screen*> Monkey::VisibleScreens() const {
-    std::vector<Screen*> screens;
+std::vector<ScreenWindow*> Monkey::VisibleScreens() const {
+    std::vector<ScreenWindow*> screens;
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        auto* screen = qobject_cast<Screen*>(w);
+        auto* screen = qobject_cast<ScreenWindow*>(w);
         if (screen != nullptr && screen->isVisible()) {
             screens.push_back(screen);
         }
     }
     // The application lists its windows in hash order, which changes from run to run.
     std::sort(screens.begin(), screens.end(),
-              [](Screen* a, Screen* b) { return a->objectName() < b->objectName(); });
+              [](ScreenWindow* a, ScreenWindow* b) { return a->objectName() < b->objectName(); });
     return screens;
 }
 
-std::vector<QWidget*> Monkey::Controls(Screen* screen) const {
+std::vector<QWidget*> Monkey::Controls(ScreenWindow* screen) const {
     std::vector<QWidget*> controls;
     for (QWidget* w : screen->findChildren<QWidget*>()) {
         if (w->isVisible() && (qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) ||
@@ -272,7 +272,7 @@ State Monkey::Take() const {
         s.scroll = f->HScroll1->value();
     }
     s.remembered = m_screens->RememberedScreen();
-    for (Screen* screen : VisibleScreens()) {
+    for (ScreenWindow* screen : VisibleScreens()) {
         s.visible.push_back(screen);
     }
     s.boxes = m_boxes.seen.size();
@@ -431,13 +431,13 @@ void Monkey::PokeUnderBox(QMessageBox& box) {
     if (m_failed || !Chance(0.2)) {
         return;
     }
-    const std::vector<Screen*> screens = VisibleScreens();
+    const std::vector<ScreenWindow*> screens = VisibleScreens();
     if (screens.empty()) {
         return;
     }
     ++boxesPoked;
     const State before = Take();
-    Screen* screen = PickFrom(screens);
+    ScreenWindow* screen = PickFrom(screens);
     const std::vector<QWidget*> controls = Controls(screen);
     QWidget* target = PickFrom(controls);
     if (Chance(0.5)) {
@@ -497,11 +497,11 @@ void Monkey::Key(QWidget* window, Qt::Key key, const QString& text,
 }
 
 void Monkey::ClickControl() {
-    const std::vector<Screen*> screens = VisibleScreens();
+    const std::vector<ScreenWindow*> screens = VisibleScreens();
     if (screens.empty()) {
         return;
     }
-    Screen* screen = PickFrom(screens);
+    ScreenWindow* screen = PickFrom(screens);
     std::vector<QWidget*> controls = Controls(screen);
     std::vector<QWidget*> buttons;
     for (QWidget* w : controls) {
@@ -521,11 +521,11 @@ void Monkey::ClickControl() {
 }
 
 void Monkey::PressKey() {
-    const std::vector<Screen*> screens = VisibleScreens();
+    const std::vector<ScreenWindow*> screens = VisibleScreens();
     if (screens.empty()) {
         return;
     }
-    Screen* screen = PickFrom(screens);
+    ScreenWindow* screen = PickFrom(screens);
     static const std::vector<std::pair<Qt::Key, const char*>> keys = {
         {Qt::Key_Tab, "\t"},   {Qt::Key_Backtab, ""},   {Qt::Key_Return, "\r"},
         {Qt::Key_Enter, "\r"}, {Qt::Key_Space, " "},    {Qt::Key_Left, ""},
@@ -630,7 +630,7 @@ QString Monkey::RandomText(bool& paste) {
 
 void Monkey::TypeText() {
     std::vector<QLineEdit*> fields;
-    for (Screen* screen : VisibleScreens()) {
+    for (ScreenWindow* screen : VisibleScreens()) {
         for (QLineEdit* field : screen->findChildren<QLineEdit*>()) {
             if (field->isVisible()) {
                 fields.push_back(field);
@@ -703,7 +703,7 @@ void Monkey::ChangeScroll() {
 }
 
 void Monkey::BringForward() {
-    const std::vector<Screen*> screens = VisibleScreens();
+    const std::vector<ScreenWindow*> screens = VisibleScreens();
     if (screens.empty()) {
         return;
     }
@@ -713,7 +713,7 @@ void Monkey::BringForward() {
         QApplication::setActiveWindow(nullptr);
         return;
     }
-    Screen* screen = PickFrom(screens);
+    ScreenWindow* screen = PickFrom(screens);
     Log(QStringLiteral("bring %1 forward").arg(screen->objectName()));
     ++eventsSent;
     QApplication::setActiveWindow(screen);
@@ -819,7 +819,7 @@ void Monkey::CheckAfterStep() {
         return;
     }
 
-    // Screens are never hidden before the end.
+    // ScreenDirector are never hidden before the end.
     for (QWidget* w : m_before.visible) {
         if (std::find(after.visible.begin(), after.visible.end(), w) == after.visible.end()) {
             Fail(QStringLiteral("%1 was hidden").arg(w->objectName()));

@@ -11,7 +11,7 @@
 #include "form3.h"
 #include "form4.h"
 #include "guitest.h"
-#include "screens.h"
+#include "screendirector.h"
 #include "surfacewidget.h"
 
 using namespace vortena;
@@ -29,28 +29,28 @@ void SetDefaultParameters(Form3Values& v) {
 class NavigationTest : public testing::Test {
   protected:
     void TearDown() override { Settle(); }
-    Screens screens;
+    ScreenDirector screens;
     MessageBoxes boxes;
 };
 
 struct Step {
     const char* name;
-    std::function<void(Screens&)> prepare;
-    std::function<void(Screens&)> click;
-    std::function<Screen*(Screens&)> expectedActive;
+    std::function<void(ScreenDirector&)> prepare;
+    std::function<void(ScreenDirector&)> click;
+    std::function<ScreenWindow*(ScreenDirector&)> expectedActive;
     const char* expectedMessage;  // nullptr: none
 };
 
 class NavigationTableTest : public NavigationTest, public testing::WithParamInterface<int> {};
 
 // The ways of reaching each screen that a step starts from.
-void Calibrated(Screens& s) {
+void Calibrated(ScreenDirector& s) {
     s.Show(s.form2());
     Settle();
     s.form2().values.Incr = 0.55;
 }
 
-void OnForm4(Screens& s) {
+void OnForm4(ScreenDirector& s) {
     Calibrated(s);
     SetDefaultParameters(s.form3().values);
     s.Show(s.form4());
@@ -58,26 +58,29 @@ void OnForm4(Screens& s) {
 
 const std::vector<Step>& NavigationTable() {
     static const std::vector<Step> table = {
-        {"Form1_AVANTI_shows_Form2", [](Screens& s) { s.Show(s.form1()); },
-         [](Screens& s) { s.form1().Command1->click(); },
-         [](Screens& s) -> Screen* { return &s.form2(); }, nullptr},
-        {"Form2_OK_uncalibrated_refuses", [](Screens& s) { s.Show(s.form2()); },
-         [](Screens& s) { s.form2().Command1->click(); },
-         [](Screens& s) -> Screen* { return &s.form2(); }, "Impostare la risoluzione SCHERMO"},
+        {"Form1_AVANTI_shows_Form2", [](ScreenDirector& s) { s.Show(s.form1()); },
+         [](ScreenDirector& s) { s.form1().Command1->click(); },
+         [](ScreenDirector& s) -> ScreenWindow* { return &s.form2(); }, nullptr},
+        {"Form2_OK_uncalibrated_refuses", [](ScreenDirector& s) { s.Show(s.form2()); },
+         [](ScreenDirector& s) { s.form2().Command1->click(); },
+         [](ScreenDirector& s) -> ScreenWindow* { return &s.form2(); },
+         "Impostare la risoluzione SCHERMO"},
         {"Form2_OK_calibrated_shows_Form3", Calibrated,
-         [](Screens& s) { s.form2().Command1->click(); },
-         [](Screens& s) -> Screen* { return &s.form3(); }, nullptr},
+         [](ScreenDirector& s) { s.form2().Command1->click(); },
+         [](ScreenDirector& s) -> ScreenWindow* { return &s.form3(); }, nullptr},
         {"Form3_AVANTI_shows_Form4",
-         [](Screens& s) {
+         [](ScreenDirector& s) {
              Calibrated(s);
              s.Show(s.form3());
          },
-         [](Screens& s) { s.form3().Command2->click(); },
-         [](Screens& s) -> Screen* { return &s.form4(); }, " Figura di base"},
-        {"Form4_RIPRENDI_shows_Form3", OnForm4, [](Screens& s) { s.form4().Command1->click(); },
-         [](Screens& s) -> Screen* { return &s.form3(); }, " Figura di base"},
-        {"Form4_Cancella_shows_Form3", OnForm4, [](Screens& s) { s.form4().Command2->click(); },
-         [](Screens& s) -> Screen* { return &s.form3(); }, " Figura di base"},
+         [](ScreenDirector& s) { s.form3().Command2->click(); },
+         [](ScreenDirector& s) -> ScreenWindow* { return &s.form4(); }, " Figura di base"},
+        {"Form4_RIPRENDI_shows_Form3", OnForm4,
+         [](ScreenDirector& s) { s.form4().Command1->click(); },
+         [](ScreenDirector& s) -> ScreenWindow* { return &s.form3(); }, " Figura di base"},
+        {"Form4_Cancella_shows_Form3", OnForm4,
+         [](ScreenDirector& s) { s.form4().Command2->click(); },
+         [](ScreenDirector& s) -> ScreenWindow* { return &s.form3(); }, " Figura di base"},
     };
     return table;
 }
@@ -127,9 +130,9 @@ TEST_F(NavigationTest, LaterScreensOpenMaximisedWithTheirCaptions) {
     SetDefaultParameters(screens.form3().values);
     screens.Show(screens.form4());
     Settle();
-    for (Screen* s :
-         {static_cast<Screen*>(&screens.form2()), static_cast<Screen*>(&screens.form3()),
-          static_cast<Screen*>(&screens.form4())}) {
+    for (ScreenWindow* s : {static_cast<ScreenWindow*>(&screens.form2()),
+                            static_cast<ScreenWindow*>(&screens.form3()),
+                            static_cast<ScreenWindow*>(&screens.form4())}) {
         EXPECT_TRUE(s->isMaximized()) << s->windowTitle().toStdString();
     }
     EXPECT_EQ(screens.form2().windowTitle(), "Form2");
@@ -238,19 +241,19 @@ TEST_F(NavigationTest, TheSurfaceShowsWhatWasDrawnWhileTheBoxIsOpen) {
 
 struct EndCase {
     const char* name;
-    std::function<void(Screens&)> reach;
-    std::function<QPushButton*(Screens&)> esci;
+    std::function<void(ScreenDirector&)> reach;
+    std::function<QPushButton*(ScreenDirector&)> esci;
 };
 
 class EndTest : public NavigationTest, public testing::WithParamInterface<int> {};
 
 const std::vector<EndCase>& EndCases() {
     static const std::vector<EndCase> cases = {
-        {"Form2", [](Screens& s) { s.Show(s.form2()); },
-         [](Screens& s) -> QPushButton* { return s.form2().Command3; }},
-        {"Form3", [](Screens& s) { s.Show(s.form3()); },
-         [](Screens& s) -> QPushButton* { return s.form3().Command1; }},
-        {"Form4", OnForm4, [](Screens& s) -> QPushButton* { return s.form4().Command3; }},
+        {"Form2", [](ScreenDirector& s) { s.Show(s.form2()); },
+         [](ScreenDirector& s) -> QPushButton* { return s.form2().Command3; }},
+        {"Form3", [](ScreenDirector& s) { s.Show(s.form3()); },
+         [](ScreenDirector& s) -> QPushButton* { return s.form3().Command1; }},
+        {"Form4", OnForm4, [](ScreenDirector& s) -> QPushButton* { return s.form4().Command3; }},
     };
     return cases;
 }
@@ -276,7 +279,8 @@ TEST_P(EndTest, EsciClosesEveryWindowAndEndsTheLoopWithStatusZero) {
     EXPECT_EQ(screens.form3().values.Miocolor, before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, EndTest, testing::Range(0, static_cast<int>(EndCases().size())),
+INSTANTIATE_TEST_SUITE_P(ScreenDirector, EndTest,
+                         testing::Range(0, static_cast<int>(EndCases().size())),
                          [](const testing::TestParamInfo<int>& info) {
                              return std::string(
                                  EndCases()[static_cast<std::size_t>(info.param)].name);

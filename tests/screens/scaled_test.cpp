@@ -26,8 +26,8 @@
 #include "form4.h"
 #include "guitest.h"
 #include "rastersurface.h"
+#include "screendirector.h"
 #include "screenrules.h"
-#include "screens.h"
 #include "stepscrollbar.h"
 #include "surfacewidget.h"
 
@@ -87,17 +87,18 @@ class ScaledTest : public testing::Test {
         ASSERT_EQ(screens.RememberedScreen(), &screens.form4());
     }
 
-    Screen* ScreenNamed(const QString& name) { return ::ScreenNamed(screens, name); }
+    ScreenWindow* ScreenNamed(const QString& name) { return ::ScreenNamed(screens, name); }
 
-    Screens screens;
+    ScreenDirector screens;
     MessageBoxes boxes;
 };
 
 TEST_F(ScaledTest, EveryScreenHasTheRunsRatioAndKeepsTheLogicalDpi) {
     ToForm4();
-    for (Screen* screen :
-         {static_cast<Screen*>(&screens.form1()), static_cast<Screen*>(&screens.form2()),
-          static_cast<Screen*>(&screens.form3()), static_cast<Screen*>(&screens.form4())}) {
+    for (ScreenWindow* screen : {static_cast<ScreenWindow*>(&screens.form1()),
+                                 static_cast<ScreenWindow*>(&screens.form2()),
+                                 static_cast<ScreenWindow*>(&screens.form3()),
+                                 static_cast<ScreenWindow*>(&screens.form4())}) {
         SCOPED_TRACE(screen->windowTitle().toStdString());
         EXPECT_DOUBLE_EQ(screen->devicePixelRatioF(), WantedRatio());
         // Twips turn into logical pixels at 96 dpi whatever the density; the density only
@@ -153,7 +154,7 @@ TEST_F(ScaledTest, ControlsStandAtTheirTwipsPlaces) {
     ToForm4();
     for (const Place& p : kPlaces) {
         SCOPED_TRACE(testing::Message() << p.screen << "." << p.control);
-        Screen* screen = ScreenNamed(QString::fromLatin1(p.screen));
+        ScreenWindow* screen = ScreenNamed(QString::fromLatin1(p.screen));
         auto* control = screen->findChild<QWidget*>(QString::fromLatin1(p.control));
         ASSERT_NE(control, nullptr);
         const QRect g = control->geometry();
@@ -217,7 +218,7 @@ TEST_F(ScaledTest, CaptionsAndLabelsAreWholeAndBreakAsAtOneToOne) {
     const double ratio = WantedRatio();
     for (const TextControl& t : kTexts) {
         SCOPED_TRACE(testing::Message() << t.screen << "." << t.control);
-        Screen* screen = ScreenNamed(QString::fromLatin1(t.screen));
+        ScreenWindow* screen = ScreenNamed(QString::fromLatin1(t.screen));
         auto* control = screen->findChild<QWidget*>(QString::fromLatin1(t.control));
         ASSERT_NE(control, nullptr);
         QString text;

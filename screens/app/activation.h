@@ -5,6 +5,18 @@ namespace vortena {
 // When a screen's Form_Activate runs: the rules alone, free of windows and of Qt, as a state
 // machine fed with what the window system and the user do.
 //
+// The terms the program uses for window events, here once:
+// - activation: a screen becoming the program's active screen, which runs its Form_Activate;
+// - settling: the time from the program's request (show, raise, activate, a box's close) until
+//   every event that the request caused has arrived, known by a round trip to the X server;
+//   a screen's activation, if due, runs at the end of its settling;
+// - a retained surface (the drawing screen's) keeps what is drawn on it through covering,
+//   minimising and restoring; a surface that is not retained (the calibration screen's) loses
+//   what another window covers, and is repainted blank where it is uncovered;
+// - sparing: the place of a message box, and the exposures of a screen's own raising, which a
+//   surface that is not retained does not take for a covering that is lifted, since what lay
+//   there was never covered by another program.
+//
 // A screen's activation runs once each time the program shows it, and each time the user moves
 // to it from another of the program's windows; never when the user comes back from another
 // application or a message box is dismissed. The window system tells of those moves only by

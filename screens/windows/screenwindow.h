@@ -11,17 +11,17 @@ class Navigator;
 // Makes the styles draw the focus cue in the window from now on.
 void ShowFocusCue(QWidget* window);
 
-// One window of the program: its controls, its public values and its handlers. Screens are
+// One window of the program: its controls, its public values and its handlers. ScreenDirector are
 // created on first use and never hidden or destroyed before the end.
 //
 // Places and sizes of controls are given in twips (1/1440 inch) inside the window and converted
 // with the screen's logical DPI, so the layout keeps its proportions on any screen.
-class Screen : public QWidget {
+class ScreenWindow : public QWidget {
     Q_OBJECT
   public:
-    Screen(Navigator& navigator, const QString& caption, bool maximised);
+    ScreenWindow(Navigator& navigator, const QString& caption, bool maximised);
 
-    // Runs whenever this window becomes the program's active window (see Screens).
+    // Runs whenever this window becomes the program's active window (see ScreenDirector).
     virtual void Form_Activate() {}
 
     bool OpensMaximised() const { return m_maximised; }

@@ -1,4 +1,4 @@
-#include "screen.h"
+#include "screenwindow.h"
 
 #include <QEvent>
 #include <QHideEvent>
@@ -10,7 +10,7 @@
 
 namespace vortena {
 
-Screen::Screen(Navigator& navigator, const QString& caption, bool maximised)
+ScreenWindow::ScreenWindow(Navigator& navigator, const QString& caption, bool maximised)
     : QWidget(nullptr), m_navigator(navigator), m_maximised(maximised) {
     setWindowTitle(caption);
     setObjectName(caption);
@@ -21,41 +21,41 @@ Screen::Screen(Navigator& navigator, const QString& caption, bool maximised)
     windowHandle()->installEventFilter(this);
 }
 
-bool Screen::IsExposed() const {
+bool ScreenWindow::IsExposed() const {
     return windowHandle() != nullptr && windowHandle()->isExposed();
 }
 
-bool Screen::eventFilter(QObject* watched, QEvent* event) {
+bool ScreenWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == windowHandle() && event->type() == QEvent::Expose && IsExposed()) {
         m_navigator.OnExposed(this);
     }
     return QWidget::eventFilter(watched, event);
 }
 
-int Screen::TwipsX(int twips) const {
+int ScreenWindow::TwipsX(int twips) const {
     return qRound(TwipsToPixels(twips, logicalDpiX()));
 }
 
-int Screen::TwipsY(int twips) const {
+int ScreenWindow::TwipsY(int twips) const {
     return qRound(TwipsToPixels(twips, logicalDpiY()));
 }
 
-QRect Screen::TwipsRect(int left, int top, int width, int height) const {
+QRect ScreenWindow::TwipsRect(int left, int top, int width, int height) const {
     // Convert the edges, not the sizes, so that neighbouring controls meet where they should.
     const int x = TwipsX(left);
     const int y = TwipsY(top);
     return QRect(x, y, TwipsX(left + width) - x, TwipsY(top + height) - y);
 }
 
-CaptionButton* Screen::AddButton(const char* name, const QString& caption, int left, int top,
-                                 int width, int height) {
+CaptionButton* ScreenWindow::AddButton(const char* name, const QString& caption, int left, int top,
+                                       int width, int height) {
     auto* button = new CaptionButton(caption, this);
     button->setObjectName(QString::fromLatin1(name));
     button->setGeometry(TwipsRect(left, top, width, height));
     return button;
 }
 
-bool Screen::event(QEvent* event) {
+bool ScreenWindow::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate) {
         m_navigator.OnWindowActivated(this);
     }
@@ -80,7 +80,7 @@ void ShowFocusCue(QWidget* window) {
     }
 }
 
-void Screen::hideEvent(QHideEvent* event) {
+void ScreenWindow::hideEvent(QHideEvent* event) {
     // Minimising sends a spontaneous hide; only a real hide (closing the window) forgets it.
     if (!event->spontaneous()) {
         m_navigator.OnHidden(this);

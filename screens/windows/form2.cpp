@@ -19,7 +19,7 @@
 
 namespace vortena {
 
-Form2::Form2(Navigator& navigator) : Screen(navigator, QStringLiteral("Form2"), true) {
+Form2::Form2(Navigator& navigator) : ScreenWindow(navigator, QStringLiteral("Form2"), true) {
     Spoken::PrepareWindow(*this, QStringLiteral("calibrazione dello schermo"));
     surface = new SurfaceWidget(this, false);
     surface->setAccessibleName(QStringLiteral("Figura di calibrazione"));

@@ -11,7 +11,7 @@ class QWindow;
 
 namespace vortena {
 
-// What the screens ask of the window system about the order of its events (see Screens).
+// What the screens ask of the window system about the order of its events (see ScreenDirector).
 class WindowEvents {
   public:
     virtual ~WindowEvents() = default;

@@ -1,6 +1,7 @@
 // What the accessible text of a document panel needs of the panel: what it reads, and its caret.
 
-#include "accessibletext.h"
+#include "documenttext.h"
+
 #include "documentpanel.h"
 
 namespace vortena {

@@ -23,14 +23,6 @@ namespace vortena {
 // Spoken::CommandBar, nothing for anything else.
 QAccessibleInterface* AccessibleTextFactory(const QString& className, QObject* object);
 
-// What a document panel reads (see ReadDocument), in the panel's pixels, and its reading caret.
-// Kept beside the panel (documenttext.cpp), which is all this file needs of it; the panel is one
-// for which IsDocumentPanel holds.
-bool IsDocumentPanel(const QObject& object);
-const std::vector<ReadingLine>& DocumentReading(const QObject& panel);
-int DocumentCaret(const QObject& panel);
-void SetDocumentCaret(QObject& panel, int offset);
-
 class FieldAccessible : public QAccessibleWidget,
                         public QAccessibleTextInterface,
                         public QAccessibleEditableTextInterface {

@@ -2,7 +2,7 @@
 
 namespace vortena {
 
-class Screens;
+class ScreenDirector;
 
 // The application's settings that every window depends on: its name, its default face and the
 // toolkit's own texts (context menus, standard buttons) in Italian, whatever the locale; numbers
@@ -12,6 +12,6 @@ void PrepareApplication();
 // Everything the program does at start, between creating its QApplication and entering the event
 // loop: PrepareApplication, then the welcome screen shown. main runs exactly this, and so does
 // the start-up benchmark, which then stops at the welcome screen's first paint.
-void StartVortena(Screens& screens);
+void StartVortena(ScreenDirector& screens);
 
 }  // namespace vortena

@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "captionbutton.h"
-#include "documents.h"
+#include "documentpanel.h"
 #include "faces.h"
 #include "navigator.h"
 #include "numbertext.h"
@@ -69,7 +69,7 @@ void SetBackground(QLineEdit* field, const QColor& color) {
 
 }  // namespace
 
-Form3::Form3(Navigator& navigator) : Screen(navigator, QStringLiteral("Form3"), true) {
+Form3::Form3(Navigator& navigator) : ScreenWindow(navigator, QStringLiteral("Form3"), true) {
     Spoken::PrepareWindow(*this, QStringLiteral("valori delle costanti"));
     Label1 =
         MakeLabel(QStringLiteral("Label1"), QStringLiteral("IMPOSTARE I VALORI DELLE COSTANTI"),

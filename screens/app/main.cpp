@@ -1,6 +1,6 @@
 #include <QApplication>
 
-#include "screens.h"
+#include "screendirector.h"
 #include "startup.h"
 
 using namespace vortena;
@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "xcb");
     }
     QApplication app(argc, argv);
-    Screens screens;
+    ScreenDirector screens;
     StartVortena(screens);
     return QApplication::exec();
 }

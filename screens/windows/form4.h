@@ -1,7 +1,7 @@
 #pragma once
 
 #include <optional>
-#include "screen.h"
+#include "screenwindow.h"
 
 #include "screenvalues.h"
 #include "spoken.h"
@@ -13,7 +13,7 @@ class SurfaceWidget;
 
 // The drawing screen: every activation draws one more figure of rotation, in the next color,
 // over the figures already on its retained surface.
-class Form4 : public Screen {
+class Form4 : public ScreenWindow {
     Q_OBJECT
   public:
     // Reads the calibration screen's factor and the parameter screen's values, and advances its

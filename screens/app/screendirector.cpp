@@ -1,4 +1,4 @@
-#include "screens.h"
+#include "screendirector.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -17,7 +17,7 @@
 #include "form2.h"
 #include "form3.h"
 #include "form4.h"
-#include "screen.h"
+#include "screenwindow.h"
 #include "surfacewidget.h"
 
 namespace vortena {
@@ -92,9 +92,9 @@ QPoint AsideOfTheDrawing(const QRect& window) {
 }  // namespace
 
 // The rules' effects, carried out by the screens.
-class Screens::Rules : public Activation::Effects {
+class ScreenDirector::Rules : public Activation::Effects {
   public:
-    explicit Rules(Screens& screens) : m_screens(screens) {}
+    explicit Rules(ScreenDirector& screens) : m_screens(screens) {}
     void AskRoundTrip(unsigned token) override { m_screens.AskRoundTrip(token); }
     void Settled(Activation::Window screen) override {
         m_screens.Settled(m_screens.ScreenOf(screen));
@@ -110,13 +110,15 @@ class Screens::Rules : public Activation::Effects {
     }
 
   private:
-    Screens& m_screens;
+    ScreenDirector& m_screens;
 };
 
 // Sees the user's clicks and keys before any window of the program does.
-class Screens::InputGate : public QObject {
+class ScreenDirector::InputGate : public QObject {
   public:
-    explicit InputGate(Screens& screens) : m_screens(screens) { qApp->installEventFilter(this); }
+    explicit InputGate(ScreenDirector& screens) : m_screens(screens) {
+        qApp->installEventFilter(this);
+    }
     ~InputGate() override { qApp->removeEventFilter(this); }
     InputGate(const InputGate&) = delete;
     InputGate& operator=(const InputGate&) = delete;
@@ -127,7 +129,7 @@ class Screens::InputGate : public QObject {
     }
 
   private:
-    Screens& m_screens;
+    ScreenDirector& m_screens;
 };
 
 namespace {}  // namespace
@@ -135,7 +137,8 @@ namespace {}  // namespace
 // A new event like the one given, to be delivered later: a key to the window, which gives it to
 // its focus, and a click to the control it was on, in that control's coordinates (the window's
 // own routing of a click relies on Qt's record of the press that was held back).
-Screens::HeldInput Screens::Copy(const QEvent* event, QWidget& window, QWidget* control) {
+ScreenDirector::HeldInput ScreenDirector::Copy(const QEvent* event, QWidget& window,
+                                               QWidget* control) {
     HeldInput held;
     if (const auto* key = dynamic_cast<const QKeyEvent*>(event)) {
         held.event = std::make_unique<QKeyEvent>(key->type(), key->key(), key->modifiers(),
@@ -170,13 +173,13 @@ bool IsUserInput(const QEvent* event) {
 
 }  // namespace
 
-Screens::Screens(std::unique_ptr<WindowEvents> events)
+ScreenDirector::ScreenDirector(std::unique_ptr<WindowEvents> events)
     : m_order(events ? std::move(events) : std::make_unique<WindowSystemOrder>()),
       m_effects(std::make_unique<Rules>(*this)),
       m_rules(std::make_unique<Activation>(*m_effects)),
       m_gate(std::make_unique<InputGate>(*this)) {}
 
-Screens::~Screens() {
+ScreenDirector::~ScreenDirector() {
     // Drawing surfaces belong to the screens; forget them before the screens go.
     m_surfaces.clear();
 }
@@ -184,26 +187,26 @@ Screens::~Screens() {
 // Each screen is created the first time it is asked for, and the ones whose values it reads
 // before it: the drawing screen is handed the calibration factor and the parameters.
 template <typename Form>
-Form& Screens::Create(std::unique_ptr<Form>& slot) {
+Form& ScreenDirector::Create(std::unique_ptr<Form>& slot) {
     if (!slot) {
         slot = std::make_unique<Form>(*this);
     }
     return *slot;
 }
 
-Form1& Screens::form1() {
+Form1& ScreenDirector::form1() {
     return Create(m_form1);
 }
 
-Form2& Screens::form2() {
+Form2& ScreenDirector::form2() {
     return Create(m_form2);
 }
 
-Form3& Screens::form3() {
+Form3& ScreenDirector::form3() {
     return Create(m_form3);
 }
 
-Form4& Screens::form4() {
+Form4& ScreenDirector::form4() {
     if (!m_form4) {
         const Form2Values& calibration = form2().values;
         Form3Values& parameters = form3().values;
@@ -212,7 +215,7 @@ Form4& Screens::form4() {
     return *m_form4;
 }
 
-void Screens::Show(ScreenName screen) {
+void ScreenDirector::Show(ScreenName screen) {
     switch (screen) {
         case ScreenName::Form1:
             Show(form1());
@@ -229,7 +232,7 @@ void Screens::Show(ScreenName screen) {
     }
 }
 
-void Screens::Show(Screen& screen) {
+void ScreenDirector::Show(ScreenWindow& screen) {
     if (m_ending) {
         return;
     }
@@ -251,19 +254,19 @@ void Screens::Show(Screen& screen) {
     m_rules->Shown(&screen, m_order->HasWindowManager() && !focused);
 }
 
-Screen* Screens::RememberedScreen() const {
+ScreenWindow* ScreenDirector::RememberedScreen() const {
     return ScreenOf(m_rules->Remembered());
 }
 
-bool Screens::Settling() const {
+bool ScreenDirector::Settling() const {
     return m_rules->state() == Activation::State::Settling ||
            m_rules->state() == Activation::State::Moving || m_awaitingExposure != nullptr;
 }
 
-Screen* Screens::ScreenOf(Activation::Window window) const {
-    for (Screen* screen :
-         {static_cast<Screen*>(m_form1.get()), static_cast<Screen*>(m_form2.get()),
-          static_cast<Screen*>(m_form3.get()), static_cast<Screen*>(m_form4.get())}) {
+ScreenWindow* ScreenDirector::ScreenOf(Activation::Window window) const {
+    for (ScreenWindow* screen :
+         {static_cast<ScreenWindow*>(m_form1.get()), static_cast<ScreenWindow*>(m_form2.get()),
+          static_cast<ScreenWindow*>(m_form3.get()), static_cast<ScreenWindow*>(m_form4.get())}) {
         if (screen != nullptr && screen == window) {
             return screen;
         }
@@ -271,9 +274,9 @@ Screen* Screens::ScreenOf(Activation::Window window) const {
     return nullptr;
 }
 
-void Screens::AskRoundTrip(unsigned token) {
+void ScreenDirector::AskRoundTrip(unsigned token) {
     // Any window of the program carries the marker.
-    Screen* through = ScreenOf(m_rules->SettlingScreen());
+    ScreenWindow* through = ScreenOf(m_rules->SettlingScreen());
     if (through == nullptr) {
         through = RememberedScreen();
     }
@@ -287,14 +290,14 @@ void Screens::AskRoundTrip(unsigned token) {
     });
 }
 
-void Screens::OnWindowActivated(Screen* screen) {
+void ScreenDirector::OnWindowActivated(ScreenWindow* screen) {
     if (m_ending) {
         return;
     }
     m_rules->Reported(screen);
 }
 
-void Screens::Settled(Screen* screen) {
+void ScreenDirector::Settled(ScreenWindow* screen) {
     // The screen just settled lies on top: a surface that keeps nothing under it is lost.
     if (!m_ending && screen != nullptr && screen->isVisible() && !screen->isMinimized()) {
         for (SurfaceWidget* surface : m_surfaces) {
@@ -305,7 +308,7 @@ void Screens::Settled(Screen* screen) {
     }
 }
 
-void Screens::RunHandler(Screen* screen) {
+void ScreenDirector::RunHandler(ScreenWindow* screen) {
     if (screen == nullptr || m_ending) {
         return;
     }
@@ -320,7 +323,7 @@ void Screens::RunHandler(Screen* screen) {
     RunNow(screen);
 }
 
-bool Screens::AtItsSize(const Screen& screen) const {
+bool ScreenDirector::AtItsSize(const ScreenWindow& screen) const {
     if (!screen.OpensMaximised() || !screen.isMaximized() || !m_order->HasWindowManager() ||
         screen.screen() == nullptr) {
         return true;
@@ -328,7 +331,7 @@ bool Screens::AtItsSize(const Screen& screen) const {
     return screen.frameGeometry().width() >= screen.screen()->availableGeometry().width();
 }
 
-void Screens::RunNow(Screen* screen) {
+void ScreenDirector::RunNow(ScreenWindow* screen) {
     m_awaitingExposure = nullptr;
     // The manager takes the closed box's frame away on its own time: its place is spared until
     // the program draws again or the user acts.
@@ -344,7 +347,7 @@ void Screens::RunNow(Screen* screen) {
     }
 }
 
-bool Screens::Raising(const QWidget* window) {
+bool ScreenDirector::Raising(const QWidget* window) {
     if (window == nullptr || window != m_raising) {
         return false;
     }
@@ -362,14 +365,14 @@ bool Screens::Raising(const QWidget* window) {
     return true;
 }
 
-bool Screens::HoldInput(QObject* receiver, QEvent* event) {
+bool ScreenDirector::HoldInput(QObject* receiver, QEvent* event) {
     if (m_ending || !IsUserInput(event) || !receiver->isWindowType()) {
         return false;
     }
-    Screen* screen = nullptr;
-    for (Screen* candidate :
-         {static_cast<Screen*>(m_form1.get()), static_cast<Screen*>(m_form2.get()),
-          static_cast<Screen*>(m_form3.get()), static_cast<Screen*>(m_form4.get())}) {
+    ScreenWindow* screen = nullptr;
+    for (ScreenWindow* candidate :
+         {static_cast<ScreenWindow*>(m_form1.get()), static_cast<ScreenWindow*>(m_form2.get()),
+          static_cast<ScreenWindow*>(m_form3.get()), static_cast<ScreenWindow*>(m_form4.get())}) {
         if (candidate != nullptr && candidate->windowHandle() == receiver) {
             screen = candidate;
         }
@@ -427,11 +430,12 @@ bool Screens::HoldInput(QObject* receiver, QEvent* event) {
     return true;
 }
 
-std::vector<QWindow*> Screens::OtherWindows(const Screen* screen) const {
+std::vector<QWindow*> ScreenDirector::OtherWindows(const ScreenWindow* screen) const {
     std::vector<QWindow*> others;
-    for (const Screen* other :
-         {static_cast<const Screen*>(m_form1.get()), static_cast<const Screen*>(m_form2.get()),
-          static_cast<const Screen*>(m_form3.get()), static_cast<const Screen*>(m_form4.get())}) {
+    for (const ScreenWindow* other : {static_cast<const ScreenWindow*>(m_form1.get()),
+                                      static_cast<const ScreenWindow*>(m_form2.get()),
+                                      static_cast<const ScreenWindow*>(m_form3.get()),
+                                      static_cast<const ScreenWindow*>(m_form4.get())}) {
         if (other != nullptr && other != screen && other->isVisible() && !other->isMinimized()) {
             others.push_back(other->windowHandle());
         }
@@ -439,7 +443,7 @@ std::vector<QWindow*> Screens::OtherWindows(const Screen* screen) const {
     return others;
 }
 
-void Screens::OnExposed(Screen* screen) {
+void ScreenDirector::OnExposed(ScreenWindow* screen) {
     if (screen != m_awaitingExposure || !screen->IsExposed() || !AtItsSize(*screen)) {
         return;
     }
@@ -451,7 +455,7 @@ void Screens::OnExposed(Screen* screen) {
     });
 }
 
-void Screens::OnHidden(Screen* screen) {
+void ScreenDirector::OnHidden(ScreenWindow* screen) {
     if (m_awaitingExposure == screen) {
         m_awaitingExposure = nullptr;
     }
@@ -461,37 +465,37 @@ void Screens::OnHidden(Screen* screen) {
     m_rules->Hidden(screen);
 }
 
-void Screens::RegisterSurface(SurfaceWidget* surface) {
+void ScreenDirector::RegisterSurface(SurfaceWidget* surface) {
     m_surfaces.push_back(surface);
     surface->SetRaisingCheck([this, surface] { return Raising(surface->window()); });
 }
 
-void Screens::SpareBoxArea(const QRect& boxFrame) {
+void ScreenDirector::SpareBoxArea(const QRect& boxFrame) {
     m_boxArea |= boxFrame;
     for (SurfaceWidget* surface : m_surfaces) {
         surface->Spare(m_boxArea);
     }
 }
 
-void Screens::ForgetBoxArea() {
+void ScreenDirector::ForgetBoxArea() {
     m_boxArea = QRegion();
     for (SurfaceWidget* surface : m_surfaces) {
         surface->Spare(m_boxArea);
     }
 }
 
-void Screens::ShowMessage(const std::string& text) {
+void ScreenDirector::ShowMessage(const std::string& text) {
     ShowMessage(QString::fromStdString(text));
 }
 
-void Screens::ShowMessage(const QString& text) {
+void ScreenDirector::ShowMessage(const QString& text) {
     if (m_ending) {
         return;
     }
     for (SurfaceWidget* surface : m_surfaces) {
         surface->Flush();
     }
-    Screen* parent = RememberedScreen();
+    ScreenWindow* parent = RememberedScreen();
     // No parent widget: a window of its own rather than a dialog of its screen, since a window
     // manager minimises a dialog together with its parent, which would leave the program blocked
     // with no box in sight. No minimise or maximise button where the manager honours the hints;
@@ -545,7 +549,7 @@ void Screens::ShowMessage(const QString& text) {
     m_rules->BoxClosed(parent, m_order->HasWindowManager() && !focused);
 }
 
-void Screens::End() {
+void ScreenDirector::End() {
     if (m_ending) {
         return;
     }

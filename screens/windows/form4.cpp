@@ -13,7 +13,7 @@
 namespace vortena {
 
 Form4::Form4(Navigator& navigator, const Form2Values& calibration, Form3Values& parameters)
-    : Screen(navigator, QStringLiteral("Form4"), true),
+    : ScreenWindow(navigator, QStringLiteral("Form4"), true),
       m_pause(navigator, [this] { return DescribePause(); }),
       m_calibration(calibration),
       m_parameters(parameters) {

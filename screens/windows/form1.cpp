@@ -1,13 +1,13 @@
 #include "form1.h"
 
 #include "captionbutton.h"
-#include "documents.h"
+#include "documentpanel.h"
 #include "navigator.h"
 #include "spoken.h"
 
 namespace vortena {
 
-Form1::Form1(Navigator& navigator) : Screen(navigator, QStringLiteral("Form1"), false) {
+Form1::Form1(Navigator& navigator) : ScreenWindow(navigator, QStringLiteral("Form1"), false) {
     Spoken::PrepareWindow(*this, QStringLiteral("presentazione del problema"));
     resize(TwipsX(11670), TwipsY(8565));
 

@@ -18,7 +18,7 @@ class QWindow;
 
 namespace vortena {
 
-class Screen;
+class ScreenWindow;
 class Form1;
 class Form2;
 class Form3;
@@ -46,13 +46,13 @@ class SurfaceWidget;
 //    user's input, or another screen's activation, ends that too (a window pinned above it).
 // Offscreen, the round trip is one pass of the event loop, and a window that is not yet on screen
 // is waited for, since offscreen reports activation before the window has its final size.
-class Screens : public Navigator {
+class ScreenDirector : public Navigator {
   public:
     // `events`: the window system's order of events; by default the real one.
-    explicit Screens(std::unique_ptr<WindowEvents> events = nullptr);
-    ~Screens() override;
-    Screens(const Screens&) = delete;
-    Screens& operator=(const Screens&) = delete;
+    explicit ScreenDirector(std::unique_ptr<WindowEvents> events = nullptr);
+    ~ScreenDirector() override;
+    ScreenDirector(const ScreenDirector&) = delete;
+    ScreenDirector& operator=(const ScreenDirector&) = delete;
 
     // Each screen is created the first time it is asked for.
     Form1& form1();
@@ -62,7 +62,7 @@ class Screens : public Navigator {
 
     // Makes the screen visible if it is not, brings it to the front and makes it active. Modeless:
     // returns at once; its Form_Activate runs from the event loop once the screen has settled.
-    void Show(Screen& screen);
+    void Show(ScreenWindow& screen);
     void Show(ScreenName screen) override;
 
     // A modal box captioned "Vortena" with the text on one line, no icon and one "OK" button.
@@ -78,12 +78,12 @@ class Screens : public Navigator {
     void RegisterSurface(SurfaceWidget* surface) override;
 
     // A screen's window events.
-    void OnWindowActivated(Screen* screen) override;
-    void OnHidden(Screen* screen) override;
-    void OnExposed(Screen* screen) override;
+    void OnWindowActivated(ScreenWindow* screen) override;
+    void OnHidden(ScreenWindow* screen) override;
+    void OnExposed(ScreenWindow* screen) override;
 
     // The screen activated last: the one whose Form_Activate ran or is about to run.
-    Screen* RememberedScreen() const;
+    ScreenWindow* RememberedScreen() const;
     // Whether a screen is still settling (its Form_Activate, if any, has not run yet).
     bool Settling() const;
     // The message box open now, if any.
@@ -94,12 +94,12 @@ class Screens : public Navigator {
     class InputGate;
     // What the activation rules ask, carried out on the screens.
     void AskRoundTrip(unsigned token);
-    void RunHandler(Screen* screen);
-    void RunNow(Screen* screen);
+    void RunHandler(ScreenWindow* screen);
+    void RunNow(ScreenWindow* screen);
     // Whether the window has the size it opens at, as far as the window manager gives it.
-    bool AtItsSize(const Screen& screen) const;
-    void Settled(Screen* screen);
-    Screen* ScreenOf(Activation::Window window) const;
+    bool AtItsSize(const ScreenWindow& screen) const;
+    void Settled(ScreenWindow* screen);
+    ScreenWindow* ScreenOf(Activation::Window window) const;
     // Whether the user's input reaching this window must wait for its screen's activation; if
     // so the input is kept and delivered once the activation has run.
     bool HoldInput(QObject* receiver, QEvent* event);
@@ -107,7 +107,7 @@ class Screens : public Navigator {
     bool Raising(const QWidget* window);
     void EndRaising() { m_raising = nullptr; }
     // The program's other screens on screen now.
-    std::vector<QWindow*> OtherWindows(const Screen* screen) const;
+    std::vector<QWindow*> OtherWindows(const ScreenWindow* screen) const;
     // The box's frame joins the place the surfaces spare; forgotten once its screen has settled.
     void SpareBoxArea(const QRect& boxFrame);
     void ForgetBoxArea();
@@ -123,9 +123,9 @@ class Screens : public Navigator {
     std::unique_ptr<Activation> m_rules;
     std::unique_ptr<InputGate> m_gate;
     // An activation that waits until its window is on screen at its final size (offscreen).
-    Screen* m_awaitingExposure = nullptr;
+    ScreenWindow* m_awaitingExposure = nullptr;
     // The screen being brought forward, and whether its raising is known to be on its way out.
-    Screen* m_raising = nullptr;
+    ScreenWindow* m_raising = nullptr;
     bool m_raiseLanding = false;
     unsigned m_raiseSerial = 0;
     // The user's input kept until its screen's activation has run.
@@ -134,7 +134,7 @@ class Screens : public Navigator {
         std::unique_ptr<QEvent> event;
     };
     static HeldInput Copy(const QEvent* event, QWidget& window, QWidget* control);
-    Screen* m_heldFor = nullptr;
+    ScreenWindow* m_heldFor = nullptr;
     std::vector<HeldInput> m_held;
     QMessageBox* m_openBox = nullptr;
     // Where the open or just closed message box has been, in global logical pixels.

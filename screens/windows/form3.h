@@ -1,7 +1,7 @@
 #pragma once
 
-#include "screen.h"
 #include "screenvalues.h"
+#include "screenwindow.h"
 
 class QGroupBox;
 class QLabel;
@@ -15,7 +15,7 @@ enum class ParameterField;
 // The parameter screen: q, m, p and the two viewing angles, checked one after another. The first
 // field that is not a number is reported, emptied and turned red, and the check stops there; a
 // red field turns white again only at the next activation. Owns the color counter Miocolor.
-class Form3 : public Screen {
+class Form3 : public ScreenWindow {
     Q_OBJECT
   public:
     explicit Form3(Navigator& navigator);

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "screen.h"
+#include "screenwindow.h"
 
 namespace vortena {
 
 class CaptionButton;
 
 // The welcome screen: the explanatory document and "AVANTI". No activation handler.
-class Form1 : public Screen {
+class Form1 : public ScreenWindow {
     Q_OBJECT
   public:
     explicit Form1(Navigator& navigator);

@@ -7,7 +7,7 @@
 
 #include "faces.h"
 #include "form1.h"
-#include "screens.h"
+#include "screendirector.h"
 
 namespace vortena {
 
@@ -62,7 +62,7 @@ void PrepareApplication() {
     }
 }
 
-void StartVortena(Screens& screens) {
+void StartVortena(ScreenDirector& screens) {
     PrepareApplication();
     screens.Show(screens.form1());
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "screen.h"
 #include "screenvalues.h"
+#include "screenwindow.h"
 
 class QLabel;
 class QLineEdit;
@@ -18,7 +18,7 @@ class SurfaceWidget;
 // scroll bar sets the factor from the bar's value and draws the figure again, over the old ones
 // while the factor grows and on a cleared surface when it shrinks. "OK - continua" goes on only
 // once the bar has been moved since the activation. The bar keeps its position throughout.
-class Form2 : public Screen {
+class Form2 : public ScreenWindow {
     Q_OBJECT
   public:
     explicit Form2(Navigator& navigator);

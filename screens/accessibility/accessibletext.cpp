@@ -6,6 +6,7 @@
 #include <QtMath>
 
 #include "announcer.h"
+#include "documenttext.h"
 #include "spoken.h"
 
 namespace vortena {

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <optional>
 
-#include "documents.h"
 #include "fixeddocuments.h"
 
 namespace vortena {
