@@ -171,7 +171,7 @@ void DrawSevenFigures(ScreenDirector& screens) {
     if (!form4.isMaximized()) {
         Fail("the drawing screen is not maximised");
     }
-    const QImage image = form4.surface->raster().AreaImage();
+    const QImage image = form4.surface->raster().areaImage();
     if (!EveryFigureShows(image)) {
         Fail("not every one of the seven figures shows on the drawing screen");
     }

@@ -272,7 +272,7 @@ class CheckedSurface : public DrawingSurface {
         : m_raster(logical, ratio, kBackground, capacity), m_capacity(capacity) {
         m_colors.push_back(Pixel(kBackground));
         CheckShape(logical, ratio);
-        Require(!m_raster.Released() && !m_raster.image().isNull(), "a new surface has its image");
+        Require(!m_raster.released() && !m_raster.image().isNull(), "a new surface has its image");
         BlankModel();
         RequireWhole("a new image is blank");
         m_raster.TakeDirtyRect();
@@ -348,7 +348,7 @@ class CheckedSurface : public DrawingSurface {
     }
 
     void ClearSurface() override {
-        const bool released = m_raster.Released();
+        const bool released = m_raster.released();
         m_raster.ClearSurface();
         Require(TakeDirty() == AreaRect(), "clearing marks the whole area dirty");
         if (released) {
@@ -363,7 +363,7 @@ class CheckedSurface : public DrawingSurface {
     void Resize(QSize logical, double ratio) {
         // The model stands for the old image: a pixel some call changed where it could not paint
         // shows as changed by the resize, or at the end.
-        const bool released = m_raster.Released();
+        const bool released = m_raster.released();
         const double oldRatio = Ratio();
         const int oldWidth = m_modelWidth;
         const int oldHeight = m_modelHeight;
@@ -392,7 +392,7 @@ class CheckedSurface : public DrawingSurface {
                             std::round((area.right() + 1) * Ratio()),
                             std::round((area.bottom() + 1) * Ratio()), AreaWidth(), AreaHeight());
         }
-        const bool released = m_raster.Released();
+        const bool released = m_raster.released();
         const QRect dirty =
             Checked(box, kBackground, false, [&] { m_raster.EraseRegion(logicalRect); });
         Require(dirty.contains(area) || area.isEmpty(), "an erased region is marked dirty");
@@ -414,7 +414,7 @@ class CheckedSurface : public DrawingSurface {
     // The image holds exactly what the calls painted (so nothing changed outside the pixels a
     // call could paint, nor beyond the area), and the area's image shows it.
     void CheckFinal() {
-        if (m_raster.Released()) {
+        if (m_raster.released()) {
             RequireReleased("a released surface stays without an image until drawn on");
         } else {
             RequireWhole("every pixel holds what the calls painted there, in their colors");
@@ -447,10 +447,10 @@ class CheckedSurface : public DrawingSurface {
                 "the area's device size is its logical size times the ratio");
         const QImage& image = m_raster.image();
         if (image.isNull()) {
-            Require(m_raster.Released(), "only a released surface is without an image");
+            Require(m_raster.released(), "only a released surface is without an image");
             return;
         }
-        Require(!m_raster.Released(), "a surface with an image is not released");
+        Require(!m_raster.released(), "a surface with an image is not released");
         Require(image.format() == QImage::Format_Indexed8, "the image keeps its format");
         Require(image.devicePixelRatio() == ratio, "the image carries the ratio");
         Require(image.width() >= AreaWidth() && image.height() >= AreaHeight(),
@@ -463,7 +463,7 @@ class CheckedSurface : public DrawingSurface {
     }
 
     void RequireReleased(const char* what) const {
-        Require(m_raster.Released() && m_raster.image().isNull(), what);
+        Require(m_raster.released() && m_raster.image().isNull(), what);
     }
 
     // A user point to logical coordinates, as the contract maps it; false when it draws nothing.
@@ -578,7 +578,7 @@ class CheckedSurface : public DrawingSurface {
     // be blank but for what the call painted.
     template <typename Call>
     QRect Checked(const Box& may, Color color, bool drawing, Call&& call) {
-        const bool released = m_raster.Released();
+        const bool released = m_raster.released();
         call();
         const QRect dirty = TakeDirty();
         if (may.Empty()) {
@@ -757,7 +757,7 @@ class CheckedSurface : public DrawingSurface {
     // The area's 32-bit image: the colors of the model's area part, or the background.
     __attribute__((no_sanitize("coverage", "address", "undefined"))) void CheckAreaImage(
         const char* what) const {
-        const QImage area = m_raster.AreaImage();
+        const QImage area = m_raster.areaImage();
         Require(area.size() == m_raster.deviceAreaSize() && area.depth() == 32 &&
                     area.devicePixelRatio() == Ratio(),
                 "the area's image is 32-bit, of the area's device size, at the ratio");

@@ -333,7 +333,7 @@ void RasterSurface::Allocate(int deviceWidth, int deviceHeight, const QImage* pr
     }
 }
 
-QImage RasterSurface::AreaImage() const {
+QImage RasterSurface::areaImage() const {
     if (m_deviceWidth == 0 || m_deviceHeight == 0) {
         return QImage();
     }

@@ -70,13 +70,16 @@ class RasterSurface : public DrawingSurface {
     // Gives the image's memory back, as when the window is wholly covered and so shows nothing
     // that was drawn: the surface is then blank, and drawing on it takes an image again.
     void Release();
-    bool Released() const { return m_released; }
+    bool released() const { return m_released; }
+
+    // Accessors are named as Qt names its own (image(), areaImage(), released()); what changes the
+    // surface is named as the contract names its calls.
 
     // The whole image, which may extend beyond the area (right and below it): paint the area's
     // part of it. Its pixel(x, y) gives the color.
     const QImage& image() const { return m_image; }
     // The area's part of the image, in 32-bit color: what the window shows.
-    QImage AreaImage() const;
+    QImage areaImage() const;
     // The device pixels of the area.
     QSize deviceAreaSize() const { return QSize(m_deviceWidth, m_deviceHeight); }
     QSize logicalSize() const { return m_logicalSize; }

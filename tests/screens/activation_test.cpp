@@ -224,7 +224,7 @@ TEST_F(ActivationOrderTest, ABoxLeavesWhatItCoveredAndAnotherWindowsCoverIsLost)
     Form2& form2 = screens.form2();
     ShowAndSettle(form2);
     ASSERT_TRUE(form2.IsExposed());
-    const int axis = AxisRow(form2.surface->raster().AreaImage());
+    const int axis = AxisRow(form2.surface->raster().areaImage());
     ASSERT_GE(axis, 0);
     // A stretch of the axis under the box, and one well away from it.
     const int width = form2.width();
@@ -238,14 +238,14 @@ TEST_F(ActivationOrderTest, ABoxLeavesWhatItCoveredAndAnotherWindowsCoverIsLost)
     const QRect underBox(boxArea.left(), axis - 2, boxArea.width(), 5);
     const QRect awayFromIt(0, axis - 2, std::min(40, boxArea.left()), 5);
     ASSERT_FALSE(awayFromIt.isEmpty()) << "the box reaches the left edge of " << width;
-    const int underBefore = BlackIn(form2.surface->raster().AreaImage(), underBox);
+    const int underBefore = BlackIn(form2.surface->raster().areaImage(), underBox);
     ASSERT_GT(underBefore, 0);
 
     // The exposures that the closing box causes, before the screen has settled: what lay under
     // the box stays; an exposure elsewhere (another program's window) is lost.
     Expose(form2, underBox.united(awayFromIt));
-    EXPECT_EQ(BlackIn(form2.surface->raster().AreaImage(), underBox), underBefore);
-    EXPECT_EQ(BlackIn(form2.surface->raster().AreaImage(), awayFromIt), 0);
+    EXPECT_EQ(BlackIn(form2.surface->raster().areaImage(), underBox), underBefore);
+    EXPECT_EQ(BlackIn(form2.surface->raster().areaImage(), awayFromIt), 0);
 
     // Settled: a manager still takes the box's frame away on its own time, so its place is
     // spared until the user acts; then it is like any other.
@@ -253,12 +253,12 @@ TEST_F(ActivationOrderTest, ABoxLeavesWhatItCoveredAndAnotherWindowsCoverIsLost)
     AnswerAll();
     ASSERT_FALSE(screens.Settling());
     Expose(form2, underBox);
-    EXPECT_EQ(BlackIn(form2.surface->raster().AreaImage(), underBox), underBefore);
+    EXPECT_EQ(BlackIn(form2.surface->raster().areaImage(), underBox), underBefore);
     QTest::mouseClick(form2.windowHandle(), Qt::LeftButton, Qt::NoModifier,
                       QPoint(width - 5, axis + 40));
     Settle();
     Expose(form2, underBox);
-    EXPECT_EQ(BlackIn(form2.surface->raster().AreaImage(), underBox), 0);
+    EXPECT_EQ(BlackIn(form2.surface->raster().areaImage(), underBox), 0);
     EXPECT_EQ(form2.values.Incr, 0.51) << "the box's dismissal ran the activation";
 }
 
@@ -269,21 +269,21 @@ namespace {
 TEST_F(ActivationOrderTest, ASurfaceThatKeepsNothingGivesItsImageBackWhileCoveredWhole) {
     Form2& form2 = screens.form2();
     ShowAndSettle(form2);
-    const int axis = AxisRow(form2.surface->raster().AreaImage());
+    const int axis = AxisRow(form2.surface->raster().areaImage());
     ASSERT_GE(axis, 0);
-    ASSERT_FALSE(form2.surface->raster().Released());
+    ASSERT_FALSE(form2.surface->raster().released());
     // The parameter screen, maximised over it, covers all of it.
     ShowAndSettle(screens.form3());
-    EXPECT_TRUE(form2.surface->raster().Released());
-    EXPECT_EQ(BlackIn(form2.surface->raster().AreaImage(), QRect(0, axis, form2.width(), 1)), 0);
+    EXPECT_TRUE(form2.surface->raster().released());
+    EXPECT_EQ(BlackIn(form2.surface->raster().areaImage(), QRect(0, axis, form2.width(), 1)), 0);
     // The drawing screen keeps its figures whatever covers it.
     ShowAndSettle(screens.form4());
     ShowAndSettle(screens.form3());
-    EXPECT_FALSE(screens.form4().surface->raster().Released());
+    EXPECT_FALSE(screens.form4().surface->raster().released());
     // Back on the calibration screen, its activation draws on a new image.
     ShowAndSettle(form2);
-    EXPECT_FALSE(form2.surface->raster().Released());
-    EXPECT_GT(BlackIn(form2.surface->raster().AreaImage(), QRect(0, axis, form2.width(), 1)),
+    EXPECT_FALSE(form2.surface->raster().released());
+    EXPECT_GT(BlackIn(form2.surface->raster().areaImage(), QRect(0, axis, form2.width(), 1)),
               form2.width() / 2);
 }
 

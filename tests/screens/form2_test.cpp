@@ -51,7 +51,7 @@ class Form2Test : public testing::Test {
     Form2& form() { return screens.form2(); }
     StepScrollBar* bar() { return form().HScroll1; }
     QImage Image() {
-        return form().surface->raster().AreaImage().convertToFormat(QImage::Format_RGB32);
+        return form().surface->raster().areaImage().convertToFormat(QImage::Format_RGB32);
     }
 
     // Activation once more, the way the user gets it: from the welcome screen's "AVANTI".
@@ -581,14 +581,14 @@ TEST(Form2WindowTest, AnActivationBeforeTheWindowIsOnScreenWaitsForItsFinalSize)
     EXPECT_EQ(form.Text1->text(), "Text1");
     EXPECT_EQ(form.values.Incr, 0.0);
     EXPECT_TRUE(
-        PixelsOf(form.surface->raster().AreaImage().convertToFormat(QImage::Format_RGB32), kRed)
+        PixelsOf(form.surface->raster().areaImage().convertToFormat(QImage::Format_RGB32), kRed)
             .empty());
 
     screens.Show(form);
     Settle();
     EXPECT_EQ(form.values.Incr, 0.51);
     EXPECT_NE(form.Text1->text(), "Text1");
-    const QImage image = form.surface->raster().AreaImage().convertToFormat(QImage::Format_RGB32);
+    const QImage image = form.surface->raster().areaImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(image.size(), form.size());
     EXPECT_NEAR(AxisRow(image), image.height() / 2.0, 1.0);
 }

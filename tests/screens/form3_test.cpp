@@ -489,7 +489,7 @@ TEST_F(Form3Fixture, TheEighthFigureIsBlueAgain) {
         }
     }
     EXPECT_EQ(colors, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 1}));
-    const QImage& image = screens.form4().surface->raster().AreaImage();
+    const QImage& image = screens.form4().surface->raster().areaImage();
     EXPECT_GT(CountColor(image, PaletteColor(1)), 100);
     EXPECT_EQ(CountColor(image, PaletteColor(7)), 0);
 }

@@ -83,7 +83,7 @@ class Form4Test : public testing::Test {
         })) << "the drawing screen's activation drew no figure or never got the focus back";
         EXPECT_EQ(boxes.seen.back().text, " Figura di base");
     }
-    QImage Image() { return screens.form4().surface->raster().AreaImage(); }
+    QImage Image() { return screens.form4().surface->raster().areaImage(); }
 
     ScreenDirector screens;
     MessageBoxes boxes;

@@ -413,7 +413,7 @@ void Monkey::OnScroll() {
 void Monkey::OnCleared() {
     Form4& f = *Existing<Form4>();
     const RasterSurface& raster = f.surface->raster();
-    const QImage& image = raster.AreaImage();
+    const QImage& image = raster.areaImage();
     const QRgb background = 0xFF000000u | raster.background();
     for (int y = 0; y < image.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));

@@ -378,7 +378,7 @@ TEST_F(ScaledTest, TheCalibrationFigureIsSharpAndShownPixelForPixel) {
     const double ratio = WantedRatio();
     EXPECT_DOUBLE_EQ(raster.devicePixelRatio(), ratio);
     EXPECT_EQ(raster.logicalSize(), form.size());
-    const QImage image = Rgb(raster.AreaImage());
+    const QImage image = Rgb(raster.areaImage());
     EXPECT_EQ(image.width(), DeviceStart(form.width(), ratio));
     EXPECT_EQ(image.height(), DeviceStart(form.height(), ratio));
 
@@ -399,7 +399,7 @@ TEST_F(ScaledTest, TheCalibrationFigureIsSharpAndShownPixelForPixel) {
     drawing.SetScaleHeight(static_cast<float>(form.height()));
     drawing.SetPenWidth(1);
     drawing.PlotPoint(41.5f, 17.5f, MakeColor(128, 0, 0));
-    const QImage dot = Rgb(raster.AreaImage());
+    const QImage dot = Rgb(raster.areaImage());
     const int x0 = DeviceStart(41, ratio), x1 = DeviceStart(42, ratio);
     const int y0 = DeviceStart(17, ratio), y1 = DeviceStart(18, ratio);
     int inside = 0;
@@ -424,7 +424,7 @@ TEST_F(ScaledTest, TheFigureIsSharpAndShownPixelForPixel) {
     Form4& form = screens.form4();
     const RasterSurface& raster = form.surface->raster();
     EXPECT_DOUBLE_EQ(raster.devicePixelRatio(), WantedRatio());
-    const QImage image = Rgb(raster.AreaImage());
+    const QImage image = Rgb(raster.areaImage());
     const QRgb face = form.palette().color(QPalette::Window).rgb();
     EXPECT_EQ(Colors(image), (std::set<QRgb>{face, kBlack, kBlue}));
     const QImage shown = Shown(form.surface);
@@ -452,7 +452,7 @@ TEST_F(ScaledTest, CalibrationStillFindsARoundCircle) {
     form.HScroll1->setValue(best);
     Settle();
 
-    const QImage image = Rgb(form.surface->raster().AreaImage());
+    const QImage image = Rgb(form.surface->raster().areaImage());
     QRect box;
     for (int y = 0; y < image.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));

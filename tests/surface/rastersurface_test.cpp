@@ -1030,7 +1030,7 @@ TEST_P(RasterDirtyCall, HoldsEveryDevicePixelTheCallChanged) {
     s.SetUserScale(41.0f, 31.0f);
     s.SetPenWidth(c.pen);
     s.TakeDirtyRect();
-    const QImage before = s.AreaImage();
+    const QImage before = s.areaImage();
     switch (c.call) {
         case Call::Dot:
             s.PlotPoint(c.x1, c.y1, kInk);
@@ -1042,7 +1042,7 @@ TEST_P(RasterDirtyCall, HoldsEveryDevicePixelTheCallChanged) {
             s.ClearSurface();
             break;
     }
-    const QImage after = s.AreaImage();
+    const QImage after = s.areaImage();
     const QRect dirty = s.TakeDirtyRect();
 
     // The device pixels that changed, and the smallest logical rectangle holding them all.
@@ -1095,14 +1095,14 @@ TEST(RasterColors, A257thColorDrawsAsTheNearestHeldAndChangesNothingDrawnBefore)
         for (int i = 0; i < 255; ++i) {
             s.PlotPoint(i % 16 + 0.5f, i / 16 + 0.5f, held(i));
         }
-        const QImage before = s.AreaImage();
+        const QImage before = s.areaImage();
         // Nearest to held(100) = (100, 0, 155), and to nothing else.
         const Color next = MakeColor(100, 3, 155);
         s.PlotPoint(16.5f, 0.5f, next);
         // Then a held color, and the 257th again.
         s.PlotPoint(16.5f, 1.5f, held(254));
         s.PlotPoint(16.5f, 2.5f, next);
-        const QImage after = s.AreaImage();
+        const QImage after = s.areaImage();
         const int side = static_cast<int>(ratio);
         int earlierChanged = 0;
         int laterWrong = 0;
