@@ -77,14 +77,7 @@ read -r -a bar <<<"$(rect_twips "$form2" 480 1080 5895 255)"
 step "another program's window covers Form2 right after it opens and goes: exactly that part is lost"
 # Over the right half of the ellipse and the horizontal axis.
 cover_x=$((ox + cw * 62 / 100)) cover_y=$((oy + ch * 40 / 100))
-xmessage -geometry "$(dev 260)x$(dev 160)+$cover_x+$cover_y" -name cover "covering Form2" &
-cover_pid=$!
-cover=$(wait_window cover)
-wait_until 10 "the covering window on screen" bash -c "xwininfo -id $cover | grep -q IsViewable"
-read -r fx fy <<<"$(client_origin "$cover")"
-read -r fw fh <<<"$(client_size "$cover")"
-kill "$cover_pid"
-wait_gone cover
+cover_and_uncover 260 160 "$cover_x" "$cover_y"
 uncovered() { (($("$PIXELPROBE" "$(snap)" count "$fx" "$fy" "$fw" "$fh" 800000) == 0)); }
 wait_until 10 "the uncovered part erased" uncovered
 file=$(shot "uncovered")

@@ -229,15 +229,7 @@ if wm_sends_exposures; then
     read -r ox oy <<<"$(client_origin "$form2")"
     read -r cw ch <<<"$(client_size "$form2")"
     # Over the ellipse's right side and the horizontal axis.
-    xmessage -geometry "$(dev 200)x$(dev 120)+$((ox + cw * 22 / 100))+$((oy + ch * 44 / 100))" \
-        -name cover "covering Form2" &
-    cover_pid=$!
-    cover=$(wait_window cover)
-    wait_until 10 "the covering window on screen" bash -c "xwininfo -id $cover | grep -q IsViewable"
-    read -r fx fy <<<"$(client_origin "$cover")"
-    read -r fw fh <<<"$(client_size "$cover")"
-    kill "$cover_pid"
-    wait_gone cover
+    cover_and_uncover 200 120 $((ox + cw * 22 / 100)) $((oy + ch * 44 / 100))
     erased() { (($(pixels "$(snap)" "$fx" "$fy" "$fw" "$fh" 000000) == 0)); }
     wait_until 10 "the uncovered part erased" erased
     ((($(pixels "$(snap)" "$ox" "$oy" "$cw" "$ch" 800000) > 0))) || fail "all of the ellipse went"

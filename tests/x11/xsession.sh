@@ -133,6 +133,21 @@ capture() {
     rm -f "${parts[@]}"
 }
 
+# cover_and_uncover W H X Y: another program's window of that size (logical pixels) at that place
+# (device pixels of the root) stands over the screen until it is on screen, then goes; its
+# inside, where the screen was covered, goes to fx fy fw fh.
+cover_and_uncover() {
+    local cover_pid cover
+    xmessage -geometry "$(dev "$1")x$(dev "$2")+$3+$4" -name cover "covering the screen" &
+    cover_pid=$!
+    cover=$(wait_window cover)
+    wait_until 10 "the covering window on screen" bash -c "xwininfo -id $cover | grep -q IsViewable"
+    read -r fx fy <<<"$(client_origin "$cover")"
+    read -r fw fh <<<"$(client_size "$cover")"
+    kill "$cover_pid"
+    wait_gone cover
+}
+
 # settled [COMMAND...]: waits, up to 30 s, until a round trip has been made, the program is idle
 # and two screenshots in a row are alike (what the last step changed has been drawn), and then
 # until COMMAND, given the screenshot, holds too; fails otherwise. Leaves the screenshot in
