@@ -9,13 +9,6 @@
 # Honours SCALE (with QT_SCALE_FACTOR set to match) and SCREEN_SIZE.
 source "$(dirname "$0")/xsession.sh"
 
-avanti() { press_twips "$form3" 8880 4560 1935 735; }
-ok_continua() { press_twips "$form2" 3120 2880 1575 615; }
-right_arrow() {
-    local bar
-    read -r -a bar <<<"$(rect_twips "$form2" 480 1080 5895 255)"
-    xdotool mousemove $((bar[0] + bar[2] - bar[3] / 2)) $((bar[1] + bar[3] / 2)) click 1
-}
 
 # The area of Form2 right of its controls, where the figure and the boxes lie, "X Y W H".
 drawing_side() { area_right_of "$form2" 6800; }

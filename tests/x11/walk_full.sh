@@ -22,7 +22,6 @@ set_q() {
     fi
 }
 
-avanti() { press_twips "$form3" 8880 4560 1935 735; }
 riprendi() {
     press_twips "$form4" 960 720 1695 615
     wait_active Form3

@@ -12,7 +12,6 @@
 #  - Form4 activated through the manager: one figure, one box; "RIPRENDI" whitens Form3's red
 #    field; the pause box dismissed while Form4 is minimised draws nothing more.
 source "$(dirname "$0")/xsession.sh"
-export SHOT_DELAY=${SHOT_DELAY:-0}
 
 # Without the window-manager hints (twm) the focus is X's own.
 active_name() {
@@ -38,14 +37,7 @@ bring_forward() {
 }
 active_is() { [[ "$(active_name)" == "$1" || "$(active_name)" == Vortena ]]; }
 
-ok_continua() { press_twips "$form2" 3120 2880 1575 615; }
-avanti() { press_twips "$form3" 8880 4560 1935 735; }
 riprendi() { press_twips "$form4" 960 720 1695 615; }
-right_arrow() {
-    local bar
-    read -r -a bar <<<"$(rect_twips "$form2" 480 1080 5895 255)"
-    xdotool mousemove $((bar[0] + bar[2] - bar[3] / 2)) $((bar[1] + bar[3] / 2)) click 1
-}
 left_arrow() {
     local bar
     read -r -a bar <<<"$(rect_twips "$form2" 480 1080 5895 255)"

@@ -133,6 +133,16 @@ capture() {
     rm -f "${parts[@]}"
 }
 
+# Clicks on the controls the walks press most: "OK - continua" on Form2, "AVANTI" on Form3, the
+# right arrow of Form2's scroll bar (the walks keep the windows' ids in $form2 and $form3).
+ok_continua() { press_twips "$form2" 3120 2880 1575 615; }
+avanti() { press_twips "$form3" 8880 4560 1935 735; }
+right_arrow() {
+    local bar
+    read -r -a bar <<<"$(rect_twips "$form2" 480 1080 5895 255)"
+    xdotool mousemove $((bar[0] + bar[2] - bar[3] / 2)) $((bar[1] + bar[3] / 2)) click 1
+}
+
 # cover_and_uncover W H X Y: another program's window of that size (logical pixels) at that place
 # (device pixels of the root) stands over the screen until it is on screen, then goes; its
 # inside, where the screen was covered, goes to fx fy fw fh.
