@@ -39,7 +39,8 @@ wm_reparented() {
 }
 
 # start_wm: the manager runs and manages windows: a probe window shown after it started has been
-# framed (i3 does not frame in the tabbed layout's sense but still reparents).
+# framed (i3 does not frame in the tabbed layout's sense but still reparents). Returns 1 when the
+# probe was never framed.
 start_wm() {
     local home="$ARTIFACTS/wm-home" log="$ARTIFACTS/wm.log"
     mkdir -p "$home"
@@ -82,7 +83,7 @@ start_wm() {
     done
     kill "$probe_pid" 2>/dev/null || true
     wait "$probe_pid" 2>/dev/null || true
-    [[ $framed == yes ]] || fail "$WM did not start managing windows"
+    [[ $framed == yes ]] || return 1
     if wm_has_hints; then
         wait_until 10 "$WM's hints on the root window" \
             bash -c "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'"

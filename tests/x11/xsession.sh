@@ -45,6 +45,25 @@ start_x() {
         start_wayland_session "$size"
         return 0
     fi
+    local attempt stale=()
+    # A server and its manager where no probe window was ever framed (seen now and then on display
+    # 0 here, cause unknown) are set aside while another server starts, so that it takes another
+    # display; three times at most.
+    for attempt in 1 2 3; do
+        if start_x_once "$size"; then
+            ((${#stale[@]} == 0)) || kill "${stale[@]}" 2>/dev/null || true
+            return 0
+        fi
+        echo "--- attempt $attempt on $DISPLAY: $WM framed no window; another X server and $WM"
+        stale+=("$WM_PID" "$XVFB_PID")
+    done
+    kill "${stale[@]}" 2>/dev/null || true
+    WM_PID="" XVFB_PID=""
+    fail "$WM did not start managing windows"
+}
+
+start_x_once() {
+    local size=$1
     # The server picks a free display itself and writes its number: walks side by side never
     # share one.
     : >"$ARTIFACTS/display"
