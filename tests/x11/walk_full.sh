@@ -67,7 +67,7 @@ red_before=$(pixels "$file" "$ox" "$oy" "$cw" "$ch" "$RED")
 lap
 
 step "OK - continua refused before calibrating"
-press_twips "$form2" 3120 2880 1575 615
+ok_continua
 box=$(wait_box)
 [[ "$(xdotool getwindowname "$box")" == "Vortena" ]] || fail "the box is not captioned Vortena"
 shot "refused" >/dev/null
@@ -88,7 +88,7 @@ read -r _ _ _ bh2 <<<"$(pixel_box "$file" "$ox" "$oy" "$cw" "$ch" "$RED")"
 lap
 
 step "OK - continua opens the parameters"
-press_twips "$form2" 3120 2880 1575 615
+ok_continua
 form3=$(wait_window Form3)
 wait_active Form3
 is_maximised "$form3" || fail "Form3 is not maximised"

@@ -36,7 +36,7 @@ to_form3() {
     # shellcheck disable=SC2086
     more_red() { (($(pixels "$(snap)" $o $s "$RED") > before * 3 / 2)); }
     wait_until 10 "the ellipse of the factor 0.55 beside the first" more_red
-    press_twips "$form2" 3120 2880 1575 615
+    ok_continua
     form3=$(wait_window Form3)
     wait_active Form3
 }
@@ -136,27 +136,29 @@ menus)
     }
     # menu_reads X Y WORD FILE: the menu at that point shows the word.
     menu_reads() { [[ "$(read_menu "$4" "$1" "$2")" == *"$3"* ]]; }
+    # context_menu NAME X Y WORD: a right click at that point opens a menu that shows the word;
+    # its words go to $words.
+    context_menu() {
+        local file
+        xdotool mousemove "$2" "$3" click 3
+        file=$(shot "$1" menu_reads "$2" "$3" "$4")
+        words=$(read_menu "$file" "$2" "$3")
+        echo "    menu: $words"
+    }
     start_app
     welcome
     to_form2
     step "the scroll bar's context menu"
     read -r -a bar <<<"$(rect_twips "$form2" 480 1080 5895 255)"
-    x=$((bar[0] + bar[2] / 2)) y=$((bar[1] + bar[3] / 2))
-    xdotool mousemove "$x" "$y" click 3
-    file=$(shot "scroll bar menu" menu_reads "$x" "$y" "Scorri qui")
-    words=$(read_menu "$file" "$x" "$y")
-    echo "    menu: $words"
+    context_menu "scroll bar menu" $((bar[0] + bar[2] / 2)) $((bar[1] + bar[3] / 2)) "Scorri qui"
     [[ $words != *"Scroll here"* && $words != *"Left edge"* ]] || fail "English in the menu: $words"
     key Escape
     lap
     to_form3
     step "the q field's context menu"
     read -r -a field <<<"$(rect_twips "$form3" 10320 1320 735 495)"
-    x=$((field[0] + field[2] / 2)) y=$((field[1] + field[3] / 2))
-    xdotool mousemove "$x" "$y" click 3
-    file=$(shot "field menu" menu_reads "$x" "$y" "Seleziona tutto")
-    words=$(read_menu "$file" "$x" "$y")
-    echo "    menu: $words"
+    context_menu "field menu" $((field[0] + field[2] / 2)) $((field[1] + field[3] / 2)) \
+        "Seleziona tutto"
     for word in Annulla Taglia Copia Incolla Elimina; do
         [[ $words == *"$word"* ]] || fail "no '$word' in the menu: $words"
     done
@@ -169,7 +171,7 @@ pause)
     welcome
     to_form2
     step "a box over another screen stays in the middle of the screen"
-    press_twips "$form2" 3120 2880 1575 615
+    ok_continua
     box=$(wait_box)
     settled
     read -r bx by <<<"$(client_origin "$box")"

@@ -86,7 +86,7 @@ shot calibrated >/dev/null
 lap
 
 step "OK - continua; a bad q: the red field at its scaled place"
-press_twips "$form2" 3120 2880 1575 615
+ok_continua
 form3=$(wait_window Form3)
 wait_active Form3
 read -r -a field <<<"$(rect_twips "$form3" 10320 1320 735 495)"

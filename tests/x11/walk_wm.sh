@@ -150,15 +150,17 @@ figure_pixels() {
     left=$(dev "$(lpx 4800)")
     pixels "$(snap_window "$form4")" "$left" 0 $((${s% *} - left)) "${s#* }" "$1"
 }
+# wait_figure COLOUR: a whole figure of that colour shows, the same between two pictures.
 wait_figure() {
-    local n prev=-1
-    for _ in $(seq 300); do
+    FIGURE_SEEN=-1
+    figure_whole() {
+        local n
         n=$(figure_pixels "$1")
-        if ((n >= MIN_FIGURE && n == prev)); then return 0; fi
-        prev=$n
-        sleep 0.1
-    done
-    fail "figure $1: $n pixels, wanted a whole one"
+        ((n >= MIN_FIGURE && n == FIGURE_SEEN)) && return 0
+        FIGURE_SEEN=$n
+        return 1
+    }
+    wait_until 30 "a whole figure of $1" figure_whole "$1"
 }
 # expect_newest COLOUR: the figure of that colour shows whole (the walk's figures share their
 # constants, so the newest covers the earlier ones dot for dot), and no later colour shows.
