@@ -17,7 +17,8 @@ testing=(clang-format libgtest-dev libgmock-dev xvfb openbox xdotool imagemagick
 # The window managers that the window-manager walk runs under (make test), and the larger ones
 # that only `make test-wm` adds; wmctrl pins a window above as a user would.
 window_managers=(wmctrl mutter xwayland dbus xfwm4 metacity fluxbox icewm i3-wm twm)
-window_managers_more=(kwin-x11 marco mate-settings-daemon-common muffin)
+window_managers_more=(kwin-x11 kwin-style-breeze marco mate-settings-daemon-common muffin
+                      cinnamon-settings-daemon)
 case "${1:-run}" in
     run) wanted=("${build[@]}") ;;
     test) wanted=("${build[@]}" "${testing[@]}") ;;

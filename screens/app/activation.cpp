@@ -11,6 +11,7 @@ void Activation::Settle(Window screen, bool runs, bool reportExpected) {
     m_settling = screen;
     m_runs = runs;
     m_ownReport = !reportExpected;
+    m_restoring = false;
     m_candidate = nullptr;
     Ask();
 }
@@ -32,6 +33,11 @@ void Activation::Reported(Window screen) {
     switch (m_state) {
         case State::Box:
             m_effects.RaiseBox();
+            return;
+        case State::Restoring:
+            if (screen == m_remembered) {
+                m_state = State::Idle;  // the restored screen has the focus
+            }
             return;
         case State::Settling:
             if (screen == m_settling) {
@@ -73,11 +79,14 @@ void Activation::Answered(unsigned token) {
         const Window shown = m_settling;
         const Window movedTo = m_candidate;
         const bool runs = m_runs;
-        m_state = State::Idle;
+        m_state = m_restoring && !m_ownReport ? State::Restoring : State::Idle;
         m_settling = nullptr;
         m_candidate = nullptr;
         m_remembered = shown;
         m_effects.Settled(shown);
+        if (m_state == State::Restoring) {
+            return;  // a restoring settling runs nothing, and other screens' reports wait
+        }
         if (runs && m_state == State::Idle && m_remembered == shown) {
             Run(shown);
         }
@@ -128,6 +137,8 @@ void Activation::Input(Window screen) {
         m_state = State::Idle;
         m_candidate = nullptr;
         ++m_token;
+    } else if (m_state == State::Restoring) {
+        m_state = State::Idle;
     }
     if (screen != m_remembered) {
         Run(screen);
@@ -141,16 +152,20 @@ void Activation::BoxOpened() {
     ++m_token;
 }
 
-void Activation::BoxClosed(Window parent, bool reportExpected) {
+void Activation::BoxClosed(Window parent, bool reportExpected, bool restoring) {
     if (parent == nullptr) {
         m_state = State::Idle;
         return;
     }
     m_remembered = parent;
     Settle(parent, false, reportExpected);
+    m_restoring = restoring;
 }
 
 void Activation::Hidden(Window screen) {
+    if (m_state == State::Restoring && m_remembered == screen) {
+        m_state = State::Idle;
+    }
     if (m_remembered == screen) {
         m_remembered = nullptr;
     }

@@ -45,6 +45,7 @@ namespace vortena {
 // |                |                           | F:=X, ask                       |                         |                              |
 // | Moving(F)      | as in Idle                | F:=X, ask                       | Idle; F≠R: R:=F, run F  | as in Idle                   |
 // | Box            | -                         | raise the box                   | nothing                 | (Qt blocks it)               |
+// | Restoring(P)   | as in Idle                | X=P: Idle; X≠P: nothing         | nothing                 | as in Idle                   |
 //
 // | state \ event  | BoxOpened | BoxClosed(P)                               | Hidden(X)               |
 // |----------------|-----------|--------------------------------------------|-------------------------|
@@ -53,6 +54,13 @@ namespace vortena {
 //
 // Settling(S) starts with S's own report already in when none is expected (no window manager,
 // or S had the focus already).
+//
+// Restoring(P): a box was dismissed over a screen that had been minimised, and the program
+// restores it. Whoever had the focus, the manager picks a window to focus when the box goes, and
+// the screen comes back on the manager's own time, after it; both may come after the settling's
+// round trip. Until P's own report, other screens' reports are that pick, not the user's moves.
+// If the manager never restores P, the screen it left active runs at the user's first click or
+// key there, as any screen whose activation is due.
 class Activation {
   public:
     using Window = const void*;
@@ -71,7 +79,7 @@ class Activation {
         virtual void RaiseBox() = 0;
     };
 
-    enum class State { Idle, Settling, Moving, Box };
+    enum class State { Idle, Settling, Moving, Box, Restoring };
 
     explicit Activation(Effects& effects) : m_effects(effects) {}
 
@@ -86,7 +94,8 @@ class Activation {
     // The user's input reaches X: whatever activation is due runs first.
     void Input(Window screen);
     void BoxOpened();
-    void BoxClosed(Window parent, bool reportExpected);
+    // `restoring`: the parent had been minimised and the program restores it.
+    void BoxClosed(Window parent, bool reportExpected, bool restoring = false);
     void Hidden(Window screen);
 
     State state() const { return m_state; }
@@ -105,6 +114,7 @@ class Activation {
     Window m_settling = nullptr;   // S
     bool m_runs = false;           // whether S's activation is due
     bool m_ownReport = false;      // whether S's own report has come (or none is expected)
+    bool m_restoring = false;      // S is a screen being restored after a box
     Window m_candidate = nullptr;  // F: where the focus went since
     unsigned m_token = 0;
 };

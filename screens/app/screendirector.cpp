@@ -76,6 +76,26 @@ class CreationWatcher : public QObject {
     std::function<void()> m_created;
 };
 
+// Calls back when the window is about to close through its manager (the title bar's close).
+class CloseWatcher : public QObject {
+  public:
+    CloseWatcher(QWidget* window, std::function<void()> closing)
+        : QObject(window), m_closing(std::move(closing)) {
+        window->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Close) {
+            m_closing();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    std::function<void()> m_closing;
+};
+
 // A minimised window comes back in the state it had (maximised or normal).
 void Restore(QWidget& window) {
     window.setWindowState((window.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
@@ -527,6 +547,20 @@ void ScreenDirector::ShowMessage(const QString& text) {
     if (parent != nullptr && parent == m_form4.get()) {
         box.move(AsideOfTheDrawing(parent->geometry()));
     }
+    // A screen minimised while the box was open comes back, so that the handler the box paused
+    // goes on drawing where it is seen. It is asked for while the user's click or key on the box
+    // is the newest input: mutter refuses an activation whose time is older than the box's own
+    // (the screen would stay minimised), and it then hands the focus from the box straight to
+    // the screen rather than to the one below.
+    bool restoring = false;
+    const auto bringParentBack = [parent, &restoring] {
+        if (parent != nullptr && parent->isMinimized()) {
+            restoring = true;
+            Restore(*parent);
+        }
+    };
+    QObject::connect(&box, &QMessageBox::buttonClicked, &box, bringParentBack);
+    new CloseWatcher(&box, bringParentBack);
     m_openBox = &box;
     m_rules->BoxOpened();
     box.exec();
@@ -537,16 +571,26 @@ void ScreenDirector::ShowMessage(const QString& text) {
         m_rules->BoxClosed(nullptr, false);
         return;
     }
+    if (parent->isMinimized()) {
+        restoring = true;
+        Restore(*parent);
+    } else if (restoring) {
+        // openbox takes a restore asked while the box is open for one of the box, and leaves the
+        // screen minimised; asked again once the box is gone, it restores it. A screen already
+        // restored is mapped, and the request changes nothing.
+        m_order->MapAgain(parent->windowHandle());
+    }
     // Offscreen and bare X leave no window active after the box; give the activation back. The
     // parent is the remembered screen, so this runs no handler.
-    // A screen minimised while the box was open comes back: the handler that the box paused
-    // goes on drawing in it.
-    if (parent->isMinimized()) {
-        Restore(*parent);
-    }
     const bool focused = QGuiApplication::focusWindow() == parent->windowHandle();
-    parent->activateWindow();
-    m_rules->BoxClosed(parent, m_order->HasWindowManager() && !focused);
+    if (restoring) {
+        // Asked now, after the box is gone, and stamped now: mutter focuses the box once more
+        // while it restores the screen, and refuses an activation older than that.
+        m_order->ActivateNow(parent->windowHandle());
+    } else {
+        parent->activateWindow();
+    }
+    m_rules->BoxClosed(parent, m_order->HasWindowManager() && !focused, restoring);
 }
 
 void ScreenDirector::End() {

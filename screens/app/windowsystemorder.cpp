@@ -61,19 +61,23 @@ WindowSystemOrder::WindowSystemOrder() {
     m_connection = x11->connection();
     // A message is a dialog; managers that do not know the type take it as a normal window.
     // Either is framed with a title and a close button by every manager (the toolbar type is not).
-    const auto atoms =
-        InternAtoms<5>(Connection(m_connection),
-                       {"_VORTENA_EVENT_ORDER", "_NET_SUPPORTING_WM_CHECK", "_NET_WM_WINDOW_TYPE",
-                        "_NET_WM_WINDOW_TYPE_DIALOG", "_NET_WM_WINDOW_TYPE_NORMAL"});
+    const auto atoms = InternAtoms<6>(
+        Connection(m_connection),
+        {"_VORTENA_EVENT_ORDER", "_NET_SUPPORTING_WM_CHECK", "_NET_WM_WINDOW_TYPE",
+         "_NET_WM_WINDOW_TYPE_DIALOG", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_ACTIVE_WINDOW"});
     m_markerAtom = atoms[0];
     m_netSupportingWmCheck = atoms[1];
     m_windowType = atoms[2];
     m_messageWindowTypes = {atoms[3], atoms[4]};
+    m_netActiveWindow = atoms[5];
     m_root = xcb_setup_roots_iterator(xcb_get_setup(Connection(m_connection))).data->root;
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
 WindowSystemOrder::~WindowSystemOrder() {
+    if (m_clock != nullptr) {
+        xcb_disconnect(Connection(m_clock));
+    }
     if (m_connection != nullptr && QCoreApplication::instance() != nullptr) {
         QCoreApplication::instance()->removeNativeEventFilter(this);
     }
@@ -104,6 +108,68 @@ void WindowSystemOrder::FrameAsMessage(QWindow* window) {
     xcb_change_property(Connection(m_connection), XCB_PROP_MODE_REPLACE,
                         static_cast<xcb_window_t>(window->winId()), m_windowType, XCB_ATOM_ATOM, 32,
                         2, m_messageWindowTypes.data());
+}
+
+void WindowSystemOrder::MapAgain(QWindow* window) {
+    if (m_connection == nullptr || window == nullptr) {
+        return;
+    }
+    xcb_connection_t* connection = Connection(m_connection);
+    xcb_map_window(connection, static_cast<xcb_window_t>(window->winId()));
+    xcb_flush(connection);
+}
+
+std::uint32_t WindowSystemOrder::ServerTime() {
+    if (m_clock == nullptr) {
+        xcb_connection_t* clock = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(clock) != 0) {
+            xcb_disconnect(clock);
+            return XCB_CURRENT_TIME;
+        }
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(clock)).data;
+        m_clockWindow = xcb_generate_id(clock);
+        const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_create_window(clock, XCB_COPY_FROM_PARENT, m_clockWindow, screen->root, 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK,
+                          &events);
+        m_clock = clock;
+    }
+    xcb_connection_t* clock = Connection(m_clock);
+    // Appending nothing to a property changes nothing but is still noticed, with the time.
+    xcb_change_property(clock, XCB_PROP_MODE_APPEND, m_clockWindow, XCB_ATOM_WM_NAME,
+                        XCB_ATOM_STRING, 8, 0, nullptr);
+    xcb_flush(clock);
+    while (xcb_generic_event_t* event = xcb_wait_for_event(clock)) {
+        const bool notice = (event->response_type & 0x7F) == XCB_PROPERTY_NOTIFY;
+        const std::uint32_t time =
+            notice ? reinterpret_cast<xcb_property_notify_event_t*>(event)->time : 0;
+        std::free(event);
+        if (notice) {
+            return time;
+        }
+    }
+    return XCB_CURRENT_TIME;
+}
+
+void WindowSystemOrder::ActivateNow(QWindow* window) {
+    if (m_connection == nullptr || window == nullptr || m_netActiveWindow == XCB_ATOM_NONE) {
+        if (window != nullptr) {
+            window->requestActivate();
+        }
+        return;
+    }
+    xcb_client_message_event_t request{};
+    request.response_type = XCB_CLIENT_MESSAGE;
+    request.format = 32;
+    request.window = static_cast<xcb_window_t>(window->winId());
+    request.type = m_netActiveWindow;
+    request.data.data32[0] = 1;  // from an application
+    request.data.data32[1] = ServerTime();
+    xcb_connection_t* connection = Connection(m_connection);
+    xcb_send_event(connection, 0, m_root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&request));
+    xcb_flush(connection);
 }
 
 void WindowSystemOrder::RoundTrip(QWindow* through, std::function<void()> then) {
@@ -190,11 +256,23 @@ bool WindowSystemOrder::IsAbove(QWindow* window, const std::vector<QWindow*>& ot
     return above;
 }
 
+bool WindowSystemOrder::IsActivationRequest(const xcb_client_message_event_t* message) const {
+    // A request to activate a window goes to the root window, and every client that watches the
+    // root's structure gets a copy: the program's own requests, a pager's, xdotool's. Qt takes
+    // such a copy for the activation itself, before the manager has decided; the manager may
+    // hand the focus elsewhere first (to the window below a box that closes) or refuse. Only the
+    // server's focus change tells what the manager did, so the copy goes no further.
+    return m_netActiveWindow != XCB_ATOM_NONE && message->type == m_netActiveWindow;
+}
+
 bool WindowSystemOrder::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
     if (eventType != "xcb_generic_event_t") {
         return false;
     }
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7F) == XCB_CLIENT_MESSAGE) {
+        return IsActivationRequest(reinterpret_cast<const xcb_client_message_event_t*>(event));
+    }
     if ((event->response_type & 0x7F) != XCB_PROPERTY_NOTIFY) {
         return false;
     }

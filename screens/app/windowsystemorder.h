@@ -8,6 +8,7 @@
 #include <vector>
 
 class QWindow;
+struct xcb_client_message_event_t;
 
 namespace vortena {
 
@@ -27,6 +28,12 @@ class WindowEvents {
     // Whether the X server's own stacking puts the window above the others that are mapped (true
     // off X). The server's order, not the one a window manager may publish or not.
     virtual bool IsAbove(QWindow* window, const std::vector<QWindow*>& others) const = 0;
+    // Asks again for the window to be mapped: a manager that kept it minimised through an earlier
+    // request restores it now. Nothing happens to a window that is mapped already.
+    virtual void MapAgain(QWindow* window) = 0;
+    // Asks the manager to activate the window, stamped with the server's time now rather than
+    // with the time of the last event the toolkit read.
+    virtual void ActivateNow(QWindow* window) = 0;
 };
 
 // The window system's own order, from the X connection.
@@ -53,10 +60,15 @@ class WindowSystemOrder : public QObject, public QAbstractNativeEventFilter, pub
     void RoundTrip(QWindow* through, std::function<void()> then) override;
     void FrameAsMessage(QWindow* window) override;
     bool IsAbove(QWindow* window, const std::vector<QWindow*>& others) const override;
+    void MapAgain(QWindow* window) override;
+    void ActivateNow(QWindow* window) override;
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
   private:
+    bool IsActivationRequest(const xcb_client_message_event_t* message) const;
+    std::uint32_t ServerTime();
+
     struct Pending {
         std::uint32_t serial;
         std::function<void()> then;
@@ -67,6 +79,11 @@ class WindowSystemOrder : public QObject, public QAbstractNativeEventFilter, pub
     std::uint32_t m_netSupportingWmCheck = 0;
     std::uint32_t m_windowType = 0;                       // _NET_WM_WINDOW_TYPE
     std::array<std::uint32_t, 2> m_messageWindowTypes{};  // what a message box asks to be
+    std::uint32_t m_netActiveWindow = 0;
+    // A connection of its own for reading the server's time: the toolkit's connection delivers
+    // its events to the toolkit, and the answer must be waited for here.
+    void* m_clock = nullptr;  // xcb_connection_t
+    std::uint32_t m_clockWindow = 0;
     std::uint32_t m_root = 0;
     std::uint32_t m_nextSerial = 1;
     std::vector<Pending> m_pending;

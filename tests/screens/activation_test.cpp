@@ -34,6 +34,8 @@ class ScriptedWindowSystem : public WindowEvents {
         roundTrips.push_back(std::move(then));
     }
     void FrameAsMessage(QWindow*) override {}
+    void MapAgain(QWindow*) override {}
+    void ActivateNow(QWindow* window) override { window->requestActivate(); }
     bool IsAbove(QWindow*, const std::vector<QWindow*>&) const override { return true; }
 
     // The server's answer to every round trip asked for so far.

@@ -57,8 +57,9 @@ struct Case {
     // Events, one a word: "show:S" the program shows S (a report is expected), "shown:S" the
     // program shows S, which has the focus already; "report:S" the window system reports S's
     // focus; "answer" the server answers the round trip asked last, "stale" one asked earlier;
-    // "input:S" a click or key reaches S; "box" a box opens, "closed:S" it is dismissed over S;
-    // "hidden:S" S is closed.
+    // "input:S" a click or key reaches S; "box" a box opens, "closed:S" it is dismissed over S,
+    // "restoring:S" over S that was minimised and that the program restores; "hidden:S" S is
+    // closed.
     const char* events;
     // The activations that run, in order.
     const char* runs;
@@ -100,6 +101,8 @@ TEST_P(ActivationRulesTest, RunsWhatTheUserCausedAndNothingElse) {
             rules.BoxOpened();
         } else if (verb == "closed") {
             rules.BoxClosed(Named(screen), true);
+        } else if (verb == "restoring") {
+            rules.BoxClosed(Named(screen), true, true);
         } else if (verb == "hidden") {
             rules.Hidden(Named(screen));
         } else {
@@ -151,6 +154,25 @@ INSTANTIATE_TEST_SUITE_P(
              "show:Form4 report:Form4 answer box report:Form3 closed:Form4 report:Form4 "
              "report:Form3 report:Form4 answer",
              "Form4"},
+        // The pause box dismissed while Form4 is minimised: the manager focuses the screen below
+        // when the box goes, before or after the settling's round trip, and then the restored
+        // Form4 (mutter, fluxbox, openbox).
+        Case{"RestoredAfterTheBoxThePickBeforeTheAnswer",
+             "show:Form4 report:Form4 answer box restoring:Form4 report:Form3 answer report:Form4",
+             "Form4"},
+        Case{"RestoredAfterTheBoxThePickAfterTheAnswer",
+             "show:Form4 report:Form4 answer box restoring:Form4 answer report:Form3 "
+             "report:Form4 answer",
+             "Form4"},
+        // Once the restored screen has the focus, the user's moves count again.
+        Case{"RestoredThenTheUserMoves",
+             "show:Form4 report:Form4 answer box restoring:Form4 answer report:Form4 "
+             "report:Form3 answer",
+             "Form4 Form3"},
+        // A manager that never restores it: the screen it left active runs at the first click.
+        Case{"NeverRestoredTheScreenLeftActiveRunsAtTheFirstClick",
+             "show:Form4 report:Form4 answer box restoring:Form4 answer report:Form3 input:Form3",
+             "Form4 Form3"},
         // The manager leaves Form3 active once Form4 is minimised: Form3 runs, once.
         Case{"TheWindowLeftActiveRunsOnce",
              "show:Form3 report:Form3 answer show:Form4 report:Form4 answer report:Form3 answer "

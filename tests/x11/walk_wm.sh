@@ -321,7 +321,11 @@ if [[ $WM != i3 ]]; then
     xdotool windowminimize "$form4"
     wait_until 10 "Form4 minimised" bash -c "! xwininfo -id $form4 | grep -q IsViewable || xprop -id $form4 _NET_WM_STATE | grep -q HIDDEN"
     [[ -n "$(box_id)" ]] || fail "the box went with its window"
-    bring_forward "$box" Vortena
+    # Only when the box lost the focus: an activation asked for the window that has it already
+    # is still carried out by the manager on its own time, possibly after the key below, and
+    # stamps the box with a time later than the key's (mutter then refuses the restore that the
+    # key asks for as older than the box).
+    [[ "$(active_name)" == Vortena ]] || bring_forward "$box" Vortena
     key Return
     wait_gone Vortena
     wait_until 10 "Form4 shown again" bash -c "xwininfo -id $form4 | grep -q IsViewable && ! xprop -id $form4 _NET_WM_STATE | grep -q HIDDEN"

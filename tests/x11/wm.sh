@@ -49,7 +49,13 @@ start_wm() {
         mutter) HOME=$home dbus-run-session -- mutter --x11 --replace --sm-disable >"$log" 2>&1 & ;;
         xfwm4) HOME=$home xfwm4 --sm-client-disable >"$log" 2>&1 & ;;
         metacity) HOME=$home dbus-run-session -- metacity --replace --sm-disable >"$log" 2>&1 & ;;
-        fluxbox) HOME=$home fluxbox >"$log" 2>&1 & ;;
+        fluxbox)
+            # No wallpaper: when fbsetbg fails to set one (under load), it says so in a window of
+            # its own, which takes the focus from the program's first screen.
+            mkdir -p "$home/.fluxbox"
+            echo 'background: none' >"$home/.fluxbox/overlay"
+            HOME=$home fluxbox >"$log" 2>&1 &
+            ;;
         icewm) HOME=$home icewm >"$log" 2>&1 & ;;
         i3)
             # Another program's window that covers a screen floats over it, as on a desktop.
