@@ -72,8 +72,14 @@ expect_caption() {
     title=$((co[1] - fo[1]))
     ((title >= $(dev 10))) || fail "the box has no title bar ($title pixels above its inside)"
     file="$ARTIFACTS/box-frame-$(date +%s%N).png"
-    # Each window by its own id: a Wayland session gives no picture of the root window.
-    import -window "$frame" "$file"
+    # The frame's place on the screen, as the user sees it: kwin draws its title bars in the
+    # compositor, not into the frame window. A Wayland session gives no picture of the root
+    # window; there, mutter's frame window holds its title bar.
+    if [[ $WM == gnome-wayland ]]; then
+        import -window "$frame" "$file"
+    else
+        import -window root -crop "${fs[0]}x${fs[1]}+${fo[0]}+${fo[1]}" +repage "$file"
+    fi
     # The whole bar, then its middle alone, without the frame's buttons and icon (a caption at
     # the left, as i3 draws it, is read in the first).
     local text="" crop
@@ -193,7 +199,7 @@ wait_active Form1
 # Form1 out of the way of Form2's controls and figure, where managers let windows move.
 if [[ $WM != i3 ]]; then
     read -r sw sh <<<"$(xdpyinfo | awk '/dimensions:/{split($2, d, "x"); print d[1], d[2]}')"
-    xdotool windowmove "$form1" $((sw - 560)) $((sh - 520))
+    xdotool windowmove "$form1" $((sw - $(dev 560))) $((sh - $(dev 520)))
     wait_until 10 "Form1 moved" bash -c "[[ \"\$(xwininfo -id $form1 | awk '/Absolute upper-left X/{print \$4}')\" -gt $((sw / 2)) ]]"
 fi
 
