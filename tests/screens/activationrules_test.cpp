@@ -161,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
              "show:Form4 report:Form4 answer box restoring:Form4 report:Form3 answer report:Form4",
              "Form4"},
         Case{"RestoredAfterTheBoxThePickAfterTheAnswer",
-             "show:Form4 report:Form4 answer box restoring:Form4 answer report:Form3 "
+             "show:Form4 report:Form4 answer box restoring:Form4 answer report:Form3 answer "
              "report:Form4 answer",
              "Form4"},
         // Once the restored screen has the focus, the user's moves count again.
@@ -170,8 +170,12 @@ INSTANTIATE_TEST_SUITE_P(
              "report:Form3 answer",
              "Form4 Form3"},
         // A manager that never restores it: the screen it left active runs at the first click.
+        Case{"NeverRestoredTheScreenLeftActiveWaitsForTheUser",
+             "show:Form4 report:Form4 answer box restoring:Form4 answer report:Form3 answer",
+             "Form4"},
         Case{"NeverRestoredTheScreenLeftActiveRunsAtTheFirstClick",
-             "show:Form4 report:Form4 answer box restoring:Form4 answer report:Form3 input:Form3",
+             "show:Form4 report:Form4 answer box restoring:Form4 answer report:Form3 answer "
+             "input:Form3",
              "Form4 Form3"},
         // The manager leaves Form3 active once Form4 is minimised: Form3 runs, once.
         Case{"TheWindowLeftActiveRunsOnce",
