@@ -112,7 +112,8 @@ bool Activation::InputWaits(Window screen) const {
     if (m_state == State::Box || screen == nullptr) {
         return false;
     }
-    return screen != m_remembered || (m_state == State::Settling && m_runs);
+    return screen != m_remembered || (m_state == State::Settling && m_runs) ||
+           (m_state == State::Moving && m_candidate != nullptr && m_candidate != m_remembered);
 }
 
 void Activation::Input(Window screen) {
@@ -134,9 +135,17 @@ void Activation::Input(Window screen) {
             return;
         }
     } else if (m_state == State::Moving) {
+        // The focus was still on F when the user acted: the user had moved there.
+        const Window movedTo = m_candidate;
         m_state = State::Idle;
         m_candidate = nullptr;
         ++m_token;
+        if (movedTo != nullptr && movedTo != m_remembered) {
+            Run(movedTo);
+            if (m_state != State::Idle) {
+                return;
+            }
+        }
     } else if (m_state == State::Restoring) {
         m_state = State::Idle;
     }

@@ -43,7 +43,8 @@ namespace vortena {
 // |                |                           | X≠S before S's own report:      | run F                   |                              |
 // |                |                           | stale, nothing; after it:       |                         |                              |
 // |                |                           | F:=X, ask                       |                         |                              |
-// | Moving(F)      | as in Idle                | F:=X, ask                       | Idle; F≠R: R:=F, run F  | as in Idle                   |
+// | Moving(F)      | as in Idle                | F:=X, ask                       | Idle; F≠R: R:=F, run F  | F≠R: R:=F, run F; then as in |
+// |                |                           |                                 |                         | Idle                         |
 // | Box            | -                         | raise the box                   | nothing                 | (Qt blocks it)               |
 // | Restoring(P)   | as in Idle                | X=P: Idle; X≠P: nothing         | nothing                 | as in Idle                   |
 //

@@ -11,6 +11,7 @@
 #include <QSpacerItem>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <functional>
 
 #include "form1.h"
@@ -404,10 +405,27 @@ bool ScreenDirector::HoldInput(QObject* receiver, QEvent* event) {
     const bool press = event->type() == QEvent::MouseButtonPress ||
                        event->type() == QEvent::MouseButtonDblClick ||
                        event->type() == QEvent::KeyPress;
+    if (press) {
+        m_pressedFor = nullptr;  // a new click: an earlier release that never came is not awaited
+        m_pressedControl = nullptr;
+    }
     if (!m_held.empty() && m_heldFor == screen) {
         // The rest of the same click or key, to the control that the press went to.
         m_held.push_back(Copy(event, *screen, m_held.front().target));
         return true;
+    }
+    if (event->type() == QEvent::MouseButtonRelease && m_pressedFor == screen) {
+        // The release of a click whose press was held and has been delivered since: to the
+        // control that took the press, as Qt gives a release to the widget that got its press.
+        QPointer<QWidget> target = m_pressedControl;
+        m_pressedFor = nullptr;
+        m_pressedControl = nullptr;
+        if (target != nullptr) {
+            HeldInput release = Copy(event, *screen, target);
+            QCoreApplication::sendEvent(target, release.event.get());
+            return true;
+        }
+        return false;
     }
     if (!press || !(m_rules->InputWaits(screen) || m_awaitingExposure == screen)) {
         if (press) {
@@ -438,6 +456,14 @@ bool ScreenDirector::HoldInput(QObject* receiver, QEvent* event) {
         std::vector<HeldInput> held;
         held.swap(m_held);
         m_heldFor = nullptr;
+        // A press delivered without its release: the release, when it comes, goes where it went.
+        const bool releaseHeld = std::any_of(held.begin(), held.end(), [](const HeldInput& input) {
+            return input.event->type() == QEvent::MouseButtonRelease;
+        });
+        if (!releaseHeld && held.front().target != nullptr) {
+            m_pressedFor = screen;
+            m_pressedControl = held.front().target;
+        }
         for (auto& input : held) {
             if (!m_ending && screen->windowHandle() != nullptr) {
                 QCoreApplication::sendEvent(input.target != nullptr

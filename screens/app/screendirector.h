@@ -136,6 +136,9 @@ class ScreenDirector : public Navigator {
     static HeldInput Copy(const QEvent* event, QWidget& window, QWidget* control);
     ScreenWindow* m_heldFor = nullptr;
     std::vector<HeldInput> m_held;
+    // A held press delivered before its release came: where that release goes.
+    ScreenWindow* m_pressedFor = nullptr;
+    QPointer<QWidget> m_pressedControl;
     QMessageBox* m_openBox = nullptr;
     // Where the open or just closed message box has been, in global logical pixels.
     QRegion m_boxArea;

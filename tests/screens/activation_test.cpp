@@ -355,6 +355,23 @@ TEST_F(ActivationOrderTest, AQuickClickOnAnInactiveCalibrationScreenResetsItsFac
     EXPECT_FALSE(screens.form3().isVisible());
 }
 
+// Under Xwayland the release of a click may come after the held press was delivered, in an event
+// of its own: it still completes the click on the control that took the press.
+TEST_F(ActivationOrderTest, AClickWhoseReleaseComesAfterTheActivationStillClicks) {
+    Form2& form2 = screens.form2();
+    ShowAndSettle(form2);
+    form2.HScroll1->setValue(3);
+    ShowAndSettle(screens.form1());
+    QWidget* window = form2.Command1->window();
+    const QPoint at = form2.Command1->mapTo(window, form2.Command1->rect().center());
+    QTest::mousePress(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+    Settle();
+    ASSERT_EQ(form2.values.Incr, 0.51) << "the activation runs before the press is delivered";
+    QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+    AnswerAll();
+    EXPECT_EQ(boxes.Texts(), QStringList({"Impostare la risoluzione SCHERMO"}));
+}
+
 // The window manager passes the focus through Form3 while it restores Form4 after its pause box
 // (mutter, muffin): Form4's figure goes on, nothing more is drawn.
 TEST_F(ActivationOrderTest, AFocusPassedThroughAndTakenBackRunsNothing) {

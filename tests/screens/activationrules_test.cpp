@@ -200,6 +200,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"AClickAfterItsReportBeforeTheAnswer",
              "show:Form3 report:Form3 answer report:Form4 input:Form4 answer report:Form4",
              "Form3 Form4"},
+        // Under Xwayland a click does not move the compositor's focus: the user moved to Form1
+        // and, before the round trip came back, clicked Form2 again.
+        Case{"AClickBackOnTheScreenLeftBeforeTheAnswer",
+             "show:Form2 report:Form2 answer report:Form1 input:Form2 answer", "Form2 Form1 Form2"},
         Case{"AClickOnTheActiveScreen", "show:Form3 report:Form3 answer input:Form3", "Form3"},
         // A screen closed while it settles runs nothing.
         Case{"HiddenWhileSettling", "show:Form2 hidden:Form2 answer", ""}),
