@@ -103,6 +103,9 @@ start_wayland_session() {
     local size=$1 log="$ARTIFACTS/wm.log" runtime="$ARTIFACTS/runtime" auth
     mkdir -p "$runtime" "$ARTIFACTS/wm-home"
     chmod 700 "$runtime"
+    # There before it is read below: the redirection of the compositor's output opens it only
+    # once its own process runs.
+    : >"$log"
     XDG_RUNTIME_DIR=$runtime HOME="$ARTIFACTS/wm-home" dbus-run-session -- \
         mutter --headless --wayland --virtual-monitor "$size" --wayland-display vortena-walk \
         >"$log" 2>&1 &
