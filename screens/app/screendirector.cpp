@@ -55,46 +55,28 @@ class PlaceWatcher : public QObject {
     std::function<void()> m_moved;
 };
 
-// Calls back once the window has its native window, before it is shown.
-class CreationWatcher : public QObject {
+// Calls back at the first event of one type that reaches the window, before the window handles
+// it: its native window created (before it is shown), its closing through the manager.
+class FirstEventWatcher : public QObject {
   public:
-    CreationWatcher(QWidget* window, std::function<void()> created)
-        : QObject(window), m_created(std::move(created)) {
+    FirstEventWatcher(QWidget* window, QEvent::Type type, std::function<void()> then)
+        : QObject(window), m_type(type), m_then(std::move(then)) {
         window->installEventFilter(this);
     }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::WinIdChange && m_created) {
-            auto created = std::move(m_created);
-            m_created = nullptr;
-            created();
+        if (event->type() == m_type && m_then) {
+            auto then = std::move(m_then);
+            m_then = nullptr;
+            then();
         }
         return QObject::eventFilter(watched, event);
     }
 
   private:
-    std::function<void()> m_created;
-};
-
-// Calls back when the window is about to close through its manager (the title bar's close).
-class CloseWatcher : public QObject {
-  public:
-    CloseWatcher(QWidget* window, std::function<void()> closing)
-        : QObject(window), m_closing(std::move(closing)) {
-        window->installEventFilter(this);
-    }
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Close) {
-            m_closing();
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-  private:
-    std::function<void()> m_closing;
+    QEvent::Type m_type;
+    std::function<void()> m_then;
 };
 
 // A minimised window comes back in the state it had (maximised or normal).
@@ -569,7 +551,8 @@ void ScreenDirector::ShowMessage(const QString& text) {
     // a widget asked for its id becomes native, and Qt then gives every other widget of its
     // parent a native window of its own, which takes the exposures of its part away from the
     // screen's window (what a surface that keeps nothing learns the uncovered part from).
-    new CreationWatcher(&box, [this, &box] { m_order->FrameAsMessage(box.windowHandle()); });
+    new FirstEventWatcher(&box, QEvent::WinIdChange,
+                          [this, &box] { m_order->FrameAsMessage(box.windowHandle()); });
     if (parent != nullptr && parent == m_form4.get()) {
         box.move(AsideOfTheDrawing(parent->geometry()));
     }
@@ -586,7 +569,7 @@ void ScreenDirector::ShowMessage(const QString& text) {
         }
     };
     QObject::connect(&box, &QMessageBox::buttonClicked, &box, bringParentBack);
-    new CloseWatcher(&box, bringParentBack);
+    new FirstEventWatcher(&box, QEvent::Close, bringParentBack);
     m_openBox = &box;
     m_rules->BoxOpened();
     box.exec();
