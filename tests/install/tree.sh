@@ -93,6 +93,9 @@ check_tree() {
             [[ -z "$warnings" ]] || tree_fault "man warns on ${page#"$root"}: $warnings"
             lexgrog "$page" >/dev/null || tree_fault "${page#"$root"} has no whatis line man can read"
         done
+        if cmp -s "$usr/share/man/man1/${program##*/}.1.gz" "$usr/share/man/it/man1/${program##*/}.1.gz"; then
+            tree_fault "the Italian manual page of ${program##*/} is the English one"
+        fi
     done
 
     # The copyright in the machine-readable format, under the licence the metainfo states; the
