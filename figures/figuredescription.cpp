@@ -17,6 +17,15 @@ std::string N(double value) {
     return ItalianNumber(value);
 }
 
+// A value as the user typed it: every digit it has, with a decimal comma.
+std::string Typed(double value) {
+    std::array<char, 64> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    std::string text(buffer.data(), result.ptr);
+    std::replace(text.begin(), text.end(), '.', ',');
+    return text;
+}
+
 // A part of the window, 0 to 1, as a whole percentage.
 int Percent(double part) {
     return static_cast<int>(std::lround(std::clamp(part, 0.0, 1.0) * 100.0));
@@ -55,8 +64,7 @@ std::string Span(double from, double to, bool across) {
     } else if (from >= 0.5) {
         part = across ? "la metà destra" : "la metà inferiore";
     }
-    const std::string range =
-        (a == b ? To(a) : From(a) + " " + To(b)) + " per cento";
+    const std::string range = (a == b ? To(a) : From(a) + " " + To(b)) + " per cento";
     return part.empty() ? range : part + " (" + range + ")";
 }
 
@@ -108,7 +116,7 @@ bool HasWaist(FigureKind kind) {
 }
 
 std::string Name(const FigureSummary& s) {
-    const FigureRecord& k = s.numbers;
+    const FigureNumbers& k = s.numbers;
     switch (s.kind) {
         case FigureKind::Hyperboloid:
             return "iperboloide a una falda";
@@ -122,8 +130,8 @@ std::string Name(const FigureSummary& s) {
                 const double p = std::fabs(k.p);
                 if (q < p) {
                     const double h = std::fabs(k.m) * std::sqrt(p * p - q * q) / q;
-                    name += "; il ramo attraversa l'asse alle altezze z = " + N(h) + " e z = " +
-                            N(-h);
+                    name +=
+                        "; il ramo attraversa l'asse alle altezze z = " + N(h) + " e z = " + N(-h);
                 } else if (q == p) {
                     name += "; il vertice del ramo sta sull'asse, a z = 0";
                 } else {
@@ -156,9 +164,9 @@ std::optional<FigureRing> RingAt(const std::vector<FigureRing>& rings, double z)
     if (z < rings.front().z - slack || z > rings.back().z + slack) {
         return std::nullopt;
     }
-    const auto above = std::lower_bound(
-        rings.begin(), rings.end(), z - slack,
-        [](const FigureRing& ring, double height) { return ring.z < height; });
+    const auto above =
+        std::lower_bound(rings.begin(), rings.end(), z - slack,
+                         [](const FigureRing& ring, double height) { return ring.z < height; });
     if (above == rings.end() || std::fabs(above->z - z) <= slack) {
         return above == rings.end() ? rings.back() : *above;
     }
@@ -179,7 +187,7 @@ std::string Waist(const FigureSummary& s) {
     if (!HasWaist(s.kind)) {
         return {};
     }
-    const FigureRecord& k = s.numbers;
+    const FigureNumbers& k = s.numbers;
     if (k.q * k.p < 0 && std::fabs(k.q) < std::fabs(k.p)) {
         // The branch goes through the axis between z = 0 and its ends: how its dots show it.
         std::string told;
@@ -211,7 +219,7 @@ std::string Extent(const FigureSummary& s) {
 }
 
 std::string OnDrawing(const FigureSummary& s) {
-    const FigureRecord& k = s.numbers;
+    const FigureNumbers& k = s.numbers;
     const std::vector<std::string> edges = EdgesPassed(s);
     if (s.plotted == 0) {
         return "Nessun punto nel disegno: il calcolo tiene solo i punti con x tra " + N(-k.CX) +
@@ -233,7 +241,7 @@ std::string OnDrawing(const FigureSummary& s) {
 }
 
 std::string Cut(const FigureSummary& s) {
-    const FigureRecord& k = s.numbers;
+    const FigureNumbers& k = s.numbers;
     const double box = std::min<double>(k.CX, k.CY);
     if (s.plotted == 0 || !(s.farthest > box * (1 + 1e-9))) {
         return {};
@@ -335,8 +343,8 @@ std::string Apart(const FigureSummary& s, const FigureSummary& before, int befor
 }
 
 std::string Compared(const FigureSummary& s, const FigureSummary& before, int beforeNumber) {
-    const FigureRecord& k = s.numbers;
-    const FigureRecord& b = before.numbers;
+    const FigureNumbers& k = s.numbers;
+    const FigureNumbers& b = before.numbers;
     const bool sameSurface = k.q == b.q && k.m == b.m && k.p == b.p;
     std::vector<std::string> parts;
     if (sameSurface) {
@@ -344,9 +352,10 @@ std::string Compared(const FigureSummary& s, const FigureSummary& before, int be
     } else if (k.q == b.q && k.m == b.m) {
         const double shift = std::fabs(k.p) - std::fabs(b.p);
         if (shift != 0) {
-            parts.push_back("stessa iperbole, con il centro " +
-                            std::string(shift > 0 ? "più lontano dall'asse" : "più vicino all'asse") +
-                            " di " + N(std::fabs(shift)));
+            parts.push_back(
+                "stessa iperbole, con il centro " +
+                std::string(shift > 0 ? "più lontano dall'asse" : "più vicino all'asse") + " di " +
+                N(std::fabs(shift)));
         }
     }
     if (s.shown > 0 && before.shown > 0) {
@@ -359,10 +368,10 @@ std::string Compared(const FigureSummary& s, const FigureSummary& before, int be
                                        : "stessa distanza minima dall'asse (" + now + ")");
             } else {
                 const bool wider = s.waist > before.waist;
-                parts.push_back(
-                    (waists ? std::string(wider ? "gola più larga" : "gola più stretta")
-                            : std::string(wider ? "più lontana dall'asse" : "più vicina all'asse")) +
-                    " (" + now + " contro " + then + ")");
+                parts.push_back((waists ? std::string(wider ? "gola più larga" : "gola più stretta")
+                                        : std::string(wider ? "più lontana dall'asse"
+                                                            : "più vicina all'asse")) +
+                                " (" + now + " contro " + then + ")");
             }
             const std::string relation = Relation(s, before, beforeNumber);
             if (!relation.empty()) {
@@ -372,8 +381,8 @@ std::string Compared(const FigureSummary& s, const FigureSummary& before, int be
         // A point of a part of the window either way is rounding, not a difference; two figures
         // that both fill the window along a side are as wide or as tall as the window lets them.
         const auto difference = [](double a0, double a1, double b0, double b1) {
-            const bool bothFull = Percent(a0) <= 2 && Percent(a1) >= 98 && Percent(b0) <= 2 &&
-                                  Percent(b1) >= 98;
+            const bool bothFull =
+                Percent(a0) <= 2 && Percent(a1) >= 98 && Percent(b0) <= 2 && Percent(b1) >= 98;
             return bothFull ? 0 : Percent(a1 - a0) - Percent(b1 - b0);
         };
         const int width = difference(s.left, s.right, before.left, before.right);
@@ -456,7 +465,6 @@ FigureKind KindOf(double q, double m, double p) {
 FigureSummary Summarize(const FigureRecord& record) {
     FigureSummary s;
     s.numbers = record;
-    s.numbers.dots = {};
     s.kind = KindOf(record.q, record.m, record.p);
     s.colorIndex = PaletteIndex(record.colorIndex);
     s.plotted = record.dots.size();
@@ -473,10 +481,15 @@ FigureSummary Summarize(const FigureRecord& record) {
     const double height = record.height;
     double minX = std::numeric_limits<double>::infinity(), maxX = -minX;
     double minY = minX, maxY = -minX;
-    std::vector<std::pair<double, double>> heights;  // z and distance from the axis
     constexpr int n = FigureSummary::kCells;
+    // Every dot of a ring has the same z, computed once for its point of the hyperbola; a
+    // meridian's dots come ring after ring.
+    std::size_t ring = 0;
     for (const PlottedDot& d : record.dots) {
-        const double r = std::hypot(d.X, d.Y);
+        double r = std::sqrt(d.X * d.X + d.Y * d.Y);
+        if (!std::isfinite(r)) {
+            r = std::hypot(d.X, d.Y);
+        }
         if (std::isfinite(r)) {
             s.farthest = std::max(s.farthest, r);
         }
@@ -495,7 +508,19 @@ FigureSummary Summarize(const FigureRecord& record) {
         const int col = std::min(n - 1, static_cast<int>(d.x / width * n));
         const int row = std::min(n - 1, static_cast<int>(d.y / height * n));
         s.cells.set(static_cast<std::size_t>(row * n + col));
-        heights.emplace_back(d.Z, r);
+        if (ring + 1 < s.rings.size() && s.rings[ring + 1].z == d.Z) {
+            ++ring;
+        } else if (ring >= s.rings.size() || s.rings[ring].z != d.Z) {
+            ring = 0;
+            while (ring < s.rings.size() && s.rings[ring].z != d.Z) {
+                ++ring;
+            }
+            if (ring == s.rings.size()) {
+                s.rings.push_back({d.Z, r, r});
+            }
+        }
+        s.rings[ring].near = std::min(s.rings[ring].near, r);
+        s.rings[ring].far = std::max(s.rings[ring].far, r);
     }
     if (s.shown == 0) {
         return s;
@@ -505,16 +530,8 @@ FigureSummary Summarize(const FigureRecord& record) {
     s.top = minY / height;
     s.bottom = maxY / height;
 
-    // Every dot of a ring has the same z, computed once for its point of the hyperbola.
-    std::sort(heights.begin(), heights.end());
-    for (const auto& [z, r] : heights) {
-        if (s.rings.empty() || s.rings.back().z != z) {
-            s.rings.push_back({z, r, r});
-        } else {
-            s.rings.back().near = std::min(s.rings.back().near, r);
-            s.rings.back().far = std::max(s.rings.back().far, r);
-        }
-    }
+    std::sort(s.rings.begin(), s.rings.end(),
+              [](const FigureRing& a, const FigureRing& b) { return a.z < b.z; });
     s.zLow = s.rings.front().z;
     s.zHigh = s.rings.back().z;
     s.waist = std::numeric_limits<double>::infinity();
@@ -535,10 +552,10 @@ FigureSummary Summarize(const FigureRecord& record) {
 }
 
 std::string FigureSentence(int number, const FigureSummary& figure, const FigureSummary* before) {
-    const FigureRecord& k = figure.numbers;
+    const FigureNumbers& k = figure.numbers;
     std::string text = "Figura " + std::to_string(number) + " in " +
-                       PaletteColorName(figure.colorIndex) + " (q " + N(k.q) + ", m " + N(k.m) +
-                       ", p " + N(k.p) + "): " + Name(figure) + ".";
+                       PaletteColorName(figure.colorIndex) + " (q " + Typed(k.q) + ", m " +
+                       Typed(k.m) + ", p " + Typed(k.p) + "): " + Name(figure) + ".";
     Append(text, Waist(figure));
     Append(text, Extent(figure));
     Append(text, OnDrawing(figure));
@@ -555,7 +572,7 @@ bool SameView(const FigureSummary& a, const FigureSummary& b) {
 }
 
 std::string ViewSentence(const FigureSummary& figure) {
-    const FigureRecord& k = figure.numbers;
+    const FigureNumbers& k = figure.numbers;
     // The projection takes (x, y, z) across to -x cos alfa + y cos beta and down to
     // Incr (x sin alfa + y sin beta + z): z only moves a point down, so the axis stays upright,
     // and a circle of the plane z = 0 goes through the two rows below.
@@ -563,22 +580,25 @@ std::string ViewSentence(const FigureSummary& figure) {
     const double down = k.Incr * std::hypot(k.SA, k.SB);
     const double determinant = -(k.CA * k.SB + k.CB * k.SA);
     const double skew = -k.CA * k.SA + k.CB * k.SB;
-    std::string text = "Vista da alfa " + N(k.alfa) + ", beta " + N(k.beta) +
+    std::string text = "Vista da alfa " + Typed(k.alfa) + ", beta " + Typed(k.beta) +
                        ": l'asse z resta verticale, z positivo in basso; ";
-    if (std::fabs(determinant) < 1e-9) {
-        const std::string way = down < 1e-9     ? "orizzontale"
-                                : across < 1e-9 ? "verticale"
-                                                : "inclinato";
-        text += "il piano z = 0 è visto di taglio: un cerchio orizzontale di diametro 1 appare come "
-                "un segmento " +
-                way + " lungo " + N(std::hypot(across, down)) + ".";
+    // P1's rounding leaves the cosine of a right angle at about 4e-8, not 0.
+    constexpr double kNone = 1e-6;
+    if (std::fabs(determinant) < kNone) {
+        const std::string way = down < kNone     ? "orizzontale"
+                                : across < kNone ? "verticale"
+                                                 : "inclinato";
+        text +=
+            "il piano z = 0 è visto di taglio: un cerchio orizzontale di diametro 1 appare come "
+            "un segmento " +
+            way + " lungo " + N(std::hypot(across, down)) + ".";
         return text;
     }
     text += "un cerchio orizzontale di diametro 1 appare come ";
-    if (std::fabs(skew) < 1e-9 && N(across) == N(down)) {
+    if (std::fabs(skew) < kNone && N(across) == N(down)) {
         text += "un cerchio di diametro " + N(across) + ".";
     } else {
-        text += std::string(std::fabs(skew) < 1e-9 ? "un'ellisse" : "un'ellisse inclinata") +
+        text += std::string(std::fabs(skew) < kNone ? "un'ellisse" : "un'ellisse inclinata") +
                 " larga " + N(across) + " e alta " + N(down) + ".";
     }
     return text;
@@ -593,8 +613,8 @@ std::string FiguresNewestFirst(const std::vector<FigureSummary>& figures) {
     std::string text;
     for (std::size_t i = figures.size(); i-- > 0;) {
         const FigureSummary* before = i > 0 ? &figures[i - 1] : nullptr;
-        text += (text.empty() ? "" : " ") +
-                FigureSentence(static_cast<int>(i) + 1, figures[i], before);
+        text +=
+            (text.empty() ? "" : " ") + FigureSentence(static_cast<int>(i) + 1, figures[i], before);
         // A run of figures seen alike is followed by its view once.
         if (before == nullptr || !SameView(figures[i], *before)) {
             text += " " + ViewSentence(figures[i]);
@@ -608,21 +628,16 @@ std::string DrawingHeard(const std::vector<FigureSummary>& figures) {
         return "Superficie di disegno vuota.";
     }
     const std::size_t n = figures.size();
-    const FigureSummary* before = n > 1 ? &figures[n - 2] : nullptr;
-    std::string text = "Superficie di disegno: " + FigureCount(n) + ". " +
-                       FigureSentence(static_cast<int>(n), figures.back(), before);
-    if (before == nullptr || !SameView(figures.back(), *before)) {
-        text += " " + ViewSentence(figures.back());
-    }
-    return text;
+    return "Superficie di disegno: " + FigureCount(n) + ". " +
+           FigureSentence(static_cast<int>(n), figures.back(), n > 1 ? &figures[n - 2] : nullptr);
 }
 
 std::string DrawingWhole(const std::vector<FigureSummary>& figures) {
-    if (figures.size() <= 1) {
+    if (figures.empty()) {
         return DrawingHeard(figures);
     }
-    return "Superficie di disegno: " + FigureCount(figures.size()) + ", dalla più recente. " +
-           FiguresNewestFirst(figures);
+    return "Superficie di disegno: " + FigureCount(figures.size()) +
+           (figures.size() > 1 ? ", dalla più recente. " : ". ") + FiguresNewestFirst(figures);
 }
 
 }  // namespace vortena

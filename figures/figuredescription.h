@@ -34,13 +34,14 @@ struct FigureRing {
 
 // The measures of one figure, from its dots; kept in place of the dots.
 struct FigureSummary {
-    FigureRecord numbers;  // without its dots
+    FigureNumbers numbers;
     FigureKind kind = FigureKind::Hyperboloid;
     int colorIndex = 0;  // the palette entry of its dots
     std::size_t plotted = 0;
     std::size_t shown = 0;  // dots that fall inside the window
 
-    // On the drawing, over the dots shown, as parts of the window: 0 left or top, 1 right or bottom.
+    // On the drawing, over the dots shown, as parts of the window: 0 left or top, 1 right or
+    // bottom.
     double left = 0, right = 0, top = 0, bottom = 0;
     // Some of its dots fall beyond that edge of the window.
     bool pastLeft = false, pastRight = false, pastTop = false, pastBottom = false;
@@ -76,7 +77,8 @@ std::string FigureCount(std::size_t n);
 std::string FiguresNewestFirst(const std::vector<FigureSummary>& figures);
 // What a screen reader says as the focus comes back: how many figures and the newest.
 std::string DrawingHeard(const std::vector<FigureSummary>& figures);
-// The whole drawing, for "where am I": how many and then every figure, newest first.
+// The whole drawing, for "where am I": how many and then every figure, newest first, with the
+// views.
 std::string DrawingWhole(const std::vector<FigureSummary>& figures);
 
 // A number as said in Italian: a decimal comma, three significant digits at most and never more

@@ -15,15 +15,19 @@ struct PlottedDot {
     Color color = 0;
 };
 
-// The numbers one figure was drawn from, and every dot it plotted, in order.
-struct FigureRecord {
+// The numbers one figure was drawn from.
+struct FigureNumbers {
     double q = 0, m = 0, p = 0;
-    double alfa = 0, beta = 0;                  // degrees
-    double CA = 1, SA = 0, CB = 1, SB = 0;      // the projection's coefficients
-    double Incr = 0;                            // the aspect factor the projection used
-    float width = 0, height = 0;                // the user scale, as the surface stored it
-    float CX = 0, CY = 0;                       // the figure's centre, user units
-    int colorIndex = 0;                         // the palette entry it was drawn in
+    double alfa = 0, beta = 0;              // degrees
+    double CA = 1, SA = 0, CB = 1, SB = 0;  // the projection's coefficients
+    double Incr = 0;                        // the aspect factor the projection used
+    float width = 0, height = 0;            // the user scale, as the surface stored it
+    float CX = 0, CY = 0;                   // the figure's centre, user units
+    int colorIndex = 0;                     // the palette entry it was drawn in
+};
+
+// ... and every dot it plotted, in order.
+struct FigureRecord : FigureNumbers {
     std::vector<PlottedDot> dots;
 };
 

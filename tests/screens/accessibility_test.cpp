@@ -444,17 +444,20 @@ TEST_F(ScreenReaderTest, TheDrawingIsToldByTheBarOfTheButtonsNotByEachButton) {
     EXPECT_EQ(duringPause, firstMeridian);
     EXPECT_EQ(wholeDuringPause, firstMeridian);
 
-    // One figure: the short and the whole are the same, and tell the shape, not the input alone.
+    // One figure: its shape, not the input alone; the whole adds what the angles do.
     const QString one = bar()->text(QAccessible::Name);
     EXPECT_TRUE(
         one.startsWith("Superficie di disegno: 1 figura di rotazione. Figura 1 in blu (q 5, "
                        "m 9, p 0): iperboloide a una falda. Circonferenza di gola: raggio "
                        "5, a z = 0."))
         << one.toStdString();
-    EXPECT_TRUE(one.contains("Vista da alfa 45, beta 45: l'asse z resta verticale"))
-        << one.toStdString();
+    EXPECT_FALSE(one.contains("Vista da")) << one.toStdString();
     EXPECT_EQ(inner()->text(QAccessible::Name), QString());
-    EXPECT_EQ(inner()->text(QAccessible::Description), one);
+    EXPECT_TRUE(inner()
+                    ->text(QAccessible::Description)
+                    .startsWith(one + " Vista da alfa 45, beta 45: l'asse z resta verticale, z "
+                                      "positivo in basso; un cerchio orizzontale"))
+        << inner()->text(QAccessible::Description).toStdString();
     EXPECT_EQ(inner()->text(QAccessible::Description), form4.FiguresDescription());
     for (QWidget* b : {static_cast<QWidget*>(form4.Command1), static_cast<QWidget*>(form4.Command2),
                        static_cast<QWidget*>(form4.Command3)}) {
@@ -482,7 +485,6 @@ TEST_F(ScreenReaderTest, TheDrawingIsToldByTheBarOfTheButtonsNotByEachButton) {
                        "la figura 1"))
         << heard.toStdString();
     EXPECT_FALSE(heard.contains("Figura 1 in blu")) << heard.toStdString();
-    // Seen alike, the view was said with the first figure.
     EXPECT_FALSE(heard.contains("Vista da")) << heard.toStdString();
     EXPECT_TRUE(
         whole.startsWith("Superficie di disegno: 2 figure di rotazione, dalla più recente. "
