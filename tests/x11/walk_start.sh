@@ -13,7 +13,8 @@ source "$(dirname "$0")/xsession.sh"
 OWN=()
 end_own() {
     local pid
-    for pid in "${OWN[@]}"; do kill "$pid" 2>/dev/null || true; done
+    # A manager that a try stopped takes the signal only once it runs again.
+    for pid in "${OWN[@]}"; do kill "$pid" 2>/dev/null && kill -CONT "$pid" 2>/dev/null || true; done
     for pid in "${OWN[@]}"; do wait "$pid" 2>/dev/null || true; done
     OWN=()
 }
