@@ -325,18 +325,23 @@ void WindowSystemOrder::MapShownWindows() {
             xcb_get_window_attributes(connection, id);
         const xcb_get_property_cookie_t stateAsked =
             xcb_get_property(connection, 0, id, m_wmState, XCB_ATOM_ANY, 0, 1);
+        const xcb_query_tree_cookie_t treeAsked = xcb_query_tree(connection, id);
         xcb_get_window_attributes_reply_t* attributes =
             xcb_get_window_attributes_reply(connection, attributesAsked, nullptr);
         xcb_get_property_reply_t* state = xcb_get_property_reply(connection, stateAsked, nullptr);
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(connection, treeAsked, nullptr);
         const bool unmapped =
             attributes != nullptr && attributes->map_state == XCB_MAP_STATE_UNMAPPED;
         // WM_STATE names the state a manager keeps the window in (normal or minimised); none,
-        // or withdrawn, means that no manager holds it.
-        const bool held = state != nullptr && state->format == 32 &&
-                          xcb_get_property_value_length(state) >= 4 &&
-                          *static_cast<const std::uint32_t*>(xcb_get_property_value(state)) != 0;
+        // or withdrawn, means that no manager holds it, unless one has already put it in a
+        // frame of its own and is at work on it.
+        const bool held =
+            (state != nullptr && state->format == 32 && xcb_get_property_value_length(state) >= 4 &&
+             *static_cast<const std::uint32_t*>(xcb_get_property_value(state)) != 0) ||
+            (tree != nullptr && tree->parent != tree->root);
         std::free(attributes);
         std::free(state);
+        std::free(tree);
         if (unmapped && !held) {
             xcb_map_window(connection, id);
             asked = window;

@@ -52,13 +52,13 @@ class WindowEvents {
 // comes while it sets itself up into a queue of its own and, once set up, looks at that queue
 // only when something new reaches it, which with no other client may be never; a manager that
 // ends takes with it the requests it had not carried out. So a window that Qt shows, that is not
-// minimised and that the server still has unmapped with no manager holding it (no WM_STATE) is
-// asked for again at every sign of a manager: one taking the screen over (MANAGER), any change
-// of the root window's properties (every manager makes some as it sets up and as it works), a
-// manager's window destroyed (it has gone; with none left the server maps the window itself).
-// While the window is still neither mapped nor held it is asked for again each time the server
-// has answered, at the server's pace: a request that reaches openbox once it is set up wakes it
-// to the ones before. Nothing waits for a manager to answer.
+// minimised and that the server still has unmapped with no manager holding it (no WM_STATE, no
+// frame) is asked for again at every sign of a manager: one taking the screen over (MANAGER),
+// any change of the root window's properties (every manager makes some as it sets up and as it
+// works), a manager's window destroyed (it has gone; with none left the server maps the window
+// itself). While the window is still neither mapped nor held it is asked for again each time
+// the server has answered, at the server's pace: a request that reaches openbox once it is set
+// up wakes it to the ones before. Nothing waits for a manager to answer.
 //
 // On a platform other than X (offscreen) there is nothing in flight: the continuation runs from
 // the event loop at once, and there is no window manager.
