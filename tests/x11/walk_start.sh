@@ -14,7 +14,9 @@ OWN=()
 end_own() {
     local pid
     # A manager that a try stopped takes the signal only once it runs again.
-    for pid in "${OWN[@]}"; do kill "$pid" 2>/dev/null && kill -CONT "$pid" 2>/dev/null || true; done
+    for pid in "${OWN[@]}"; do
+        kill "$pid" 2>/dev/null && kill -CONT "$pid" 2>/dev/null || true
+    done
     for pid in "${OWN[@]}"; do wait "$pid" 2>/dev/null || true; done
     OWN=()
 }
@@ -192,4 +194,5 @@ form2=$(wait_window Form2)
 wait_until 30 "Form2 framed" framed "$form2"
 end_own
 lap
-echo "PASS: Form1 shown in $TRIES start races, after replacements, after a manager gone, under a later one"
+echo "PASS: Form1 shown in $TRIES start races, after replacements, after a manager gone," \
+    "under a later one"
