@@ -135,30 +135,6 @@ class ScreenDirector::InputGate : public QObject {
     ScreenDirector& m_screens;
 };
 
-namespace {}  // namespace
-
-// A new event like the one given, to be delivered later: a key to the window, which gives it to
-// its focus, and a click to the control it was on, in that control's coordinates (the window's
-// own routing of a click relies on Qt's record of the press that was held back).
-ScreenDirector::HeldInput ScreenDirector::Copy(const QEvent* event, QWidget& window,
-                                               QWidget* control) {
-    HeldInput held;
-    if (const auto* key = dynamic_cast<const QKeyEvent*>(event)) {
-        held.event = std::make_unique<QKeyEvent>(key->type(), key->key(), key->modifiers(),
-                                                 key->text(), key->isAutoRepeat(), key->count());
-        return held;
-    }
-    const auto* mouse = static_cast<const QMouseEvent*>(event);
-    held.target = control;
-    const QPointF local = control != nullptr
-                              ? QPointF(control->mapFrom(&window, mouse->position().toPoint()))
-                              : mouse->position();
-    held.event = std::make_unique<QMouseEvent>(mouse->type(), local, mouse->scenePosition(),
-                                               mouse->globalPosition(), mouse->button(),
-                                               mouse->buttons(), mouse->modifiers());
-    return held;
-}
-
 namespace {
 
 bool IsUserInput(const QEvent* event) {
@@ -172,6 +148,30 @@ bool IsUserInput(const QEvent* event) {
         default:
             return false;
     }
+}
+
+// The input that starts a click or a key: what an activation that is due runs before.
+bool StartsInput(const QEvent* event) {
+    return event->type() == QEvent::MouseButtonPress ||
+           event->type() == QEvent::MouseButtonDblClick || event->type() == QEvent::KeyPress;
+}
+
+// The click as the control takes it: in its own coordinates. The control lies in the window.
+std::unique_ptr<QMouseEvent> ForControl(const QMouseEvent& click, QWidget& window,
+                                        QWidget& control) {
+    const QPointF local = &control == &window ? click.position()
+                                              : QPointF(control.mapFrom(&window, click.position()));
+    auto mapped = std::make_unique<QMouseEvent>(
+        click.type(), local, click.scenePosition(), click.globalPosition(), click.button(),
+        click.buttons(), click.modifiers(), click.pointingDevice());
+    mapped->setTimestamp(click.timestamp());
+    return mapped;
+}
+
+// Whether the control can still take a click: it is the window or lies in it, and is shown.
+bool StillThere(QWidget* control, QWidget& window) {
+    return control != nullptr && (control == &window || window.isAncestorOf(control)) &&
+           control->isVisible();
 }
 
 }  // namespace
@@ -369,7 +369,7 @@ bool ScreenDirector::Raising(const QWidget* window) {
 }
 
 bool ScreenDirector::HoldInput(QObject* receiver, QEvent* event) {
-    if (m_ending || !IsUserInput(event) || !receiver->isWindowType()) {
+    if (m_ending || event == m_delivering || !IsUserInput(event) || !receiver->isWindowType()) {
         return false;
     }
     ScreenWindow* screen = nullptr;
@@ -383,17 +383,10 @@ bool ScreenDirector::HoldInput(QObject* receiver, QEvent* event) {
     if (screen == nullptr) {
         return false;
     }
-    // The user acts on what is on screen now: whatever was being brought forward has arrived.
-    const bool press = event->type() == QEvent::MouseButtonPress ||
-                       event->type() == QEvent::MouseButtonDblClick ||
-                       event->type() == QEvent::KeyPress;
-    if (press) {
-        m_pressedFor = nullptr;  // a new click: an earlier release that never came is not awaited
-        m_pressedControl = nullptr;
-    }
-    if (!m_held.empty() && m_heldFor == screen) {
-        // The rest of the same click or key, to the control that the press went to.
-        m_held.push_back(Copy(event, *screen, m_held.front().target));
+    // Whatever is kept already, this comes after it. A box that has just been answered still
+    // has the handler that opened it to finish: what comes now waits for that.
+    if (!m_held.empty() || (m_openBox != nullptr && !m_openBox->isVisible())) {
+        Hold(*screen, *event);
         return true;
     }
     if (event->type() == QEvent::MouseButtonRelease && m_pressedFor == screen) {
@@ -402,60 +395,157 @@ bool ScreenDirector::HoldInput(QObject* receiver, QEvent* event) {
         QPointer<QWidget> target = m_pressedControl;
         m_pressedFor = nullptr;
         m_pressedControl = nullptr;
-        if (target != nullptr) {
-            HeldInput release = Copy(event, *screen, target);
-            QCoreApplication::sendEvent(target, release.event.get());
+        if (StillThere(target, *screen)) {
+            Send(target,
+                 ForControl(*static_cast<const QMouseEvent*>(event), *screen, *target).get());
             return true;
         }
         return false;
     }
-    if (!press || !(m_rules->InputWaits(screen) || m_awaitingExposure == screen)) {
-        if (press) {
-            EndRaising();
-            if (!m_boxArea.isEmpty() && m_openBox == nullptr) {
-                ForgetBoxArea();
-            }
-        }
+    if (!StartsInput(event)) {
+        return false;
+    }
+    if (!ActivationDue(*screen)) {
+        m_pressedFor = nullptr;  // a new click: an earlier release that never came is not awaited
+        m_pressedControl = nullptr;
+        UserActs();
         return false;
     }
     // The screen's activation runs first, outside the event's delivery (a box it opens would
     // nest in it), then the input is delivered as it came.
-    m_heldFor = screen;
-    QWidget* control = nullptr;
-    if (const auto* mouse = dynamic_cast<const QMouseEvent*>(event)) {
-        control = screen->childAt(mouse->position().toPoint());
-        if (control == nullptr) {
-            control = screen;
+    Hold(*screen, *event);
+    return true;
+}
+
+bool ScreenDirector::ActivationDue(ScreenWindow& screen) const {
+    return m_rules->InputWaits(&screen) || m_awaitingExposure == &screen;
+}
+
+void ScreenDirector::RunDueActivation(ScreenWindow& screen) {
+    m_rules->Input(&screen);
+    if (m_awaitingExposure == &screen) {
+        RunNow(&screen);
+    }
+}
+
+void ScreenDirector::UserActs() {
+    // The user acts on what is on screen now: whatever was being brought forward has arrived.
+    EndRaising();
+    if (!m_boxArea.isEmpty() && m_openBox == nullptr) {
+        ForgetBoxArea();
+    }
+}
+
+void ScreenDirector::Hold(ScreenWindow& screen, const QEvent& event) {
+    Held held;
+    held.screen = &screen;
+    held.boxes = m_boxesOpened;
+    held.event.reset(event.clone());
+    if (StartsInput(&event) && event.type() != QEvent::KeyPress) {
+        const auto& press = static_cast<const QMouseEvent&>(event);
+        held.control = screen.childAt(press.position().toPoint());
+        if (held.control == nullptr) {
+            held.control = &screen;
         }
     }
-    m_held.push_back(Copy(event, *screen, control));
-    QTimer::singleShot(0, screen, [this, screen] {
-        EndRaising();
-        m_rules->Input(screen);
-        if (m_awaitingExposure == screen) {
-            RunNow(screen);
+    m_held.push_back(std::move(held));
+    PostReplay();
+}
+
+void ScreenDirector::PostReplay() {
+    if (!m_replayPosted && !m_held.empty()) {
+        m_replayPosted = true;
+        QTimer::singleShot(0, m_gate.get(), [this] { Replay(); });
+    }
+}
+
+void ScreenDirector::Replay() {
+    m_replayPosted = false;
+    // A box runs a loop of its own inside the handler that opened it: what is kept waits until
+    // that handler has gone on (ShowMessage asks again), and input that comes meanwhile joins the
+    // queue that a pass under it is taking.
+    if (m_replaying || m_openBox != nullptr) {
+        return;
+    }
+    m_replaying = true;
+    while (!m_held.empty()) {
+        Held held = std::move(m_held.front());
+        m_held.pop_front();
+        Deliver(held);
+    }
+    m_replaying = false;
+}
+
+void ScreenDirector::Deliver(Held& held) {
+    ScreenWindow* screen = held.screen;
+    const auto there = [this, screen] {
+        return !m_ending && screen != nullptr && screen->isVisible() && !screen->isMinimized() &&
+               screen->windowHandle() != nullptr && m_openBox == nullptr;
+    };
+    const auto* mouse = dynamic_cast<const QMouseEvent*>(held.event.get());
+    if (!StartsInput(held.event.get())) {
+        if (!there()) {
+            return;
         }
-        std::vector<HeldInput> held;
-        held.swap(m_held);
-        m_heldFor = nullptr;
-        // A press delivered without its release: the release, when it comes, goes where it went.
-        const bool releaseHeld = std::any_of(held.begin(), held.end(), [](const HeldInput& input) {
-            return input.event->type() == QEvent::MouseButtonRelease;
-        });
-        if (!releaseHeld && held.front().target != nullptr) {
-            m_pressedFor = screen;
-            m_pressedControl = held.front().target;
+        if (mouse == nullptr) {
+            Send(screen->windowHandle(), held.event.get());  // to the window's focus
+            return;
         }
-        for (auto& input : held) {
-            if (!m_ending && screen->windowHandle() != nullptr) {
-                QCoreApplication::sendEvent(input.target != nullptr
-                                                ? static_cast<QObject*>(input.target.data())
-                                                : screen->windowHandle(),
-                                            input.event.get());
+        if (m_pressedFor != screen) {
+            // Its press went to the window as it came: the window routes it as it did the press.
+            Send(screen->windowHandle(), held.event.get());
+            return;
+        }
+        QPointer<QWidget> target = m_pressedControl;
+        m_pressedFor = nullptr;
+        m_pressedControl = nullptr;
+        if (StillThere(target, *screen)) {
+            Send(target, ForControl(*mouse, *screen, *target).get());
+        }
+        return;
+    }
+    // Its release, when it comes, goes where this goes, or nowhere if this is dropped.
+    m_pressedFor = mouse != nullptr ? screen : nullptr;
+    m_pressedControl = nullptr;
+    // A box that opened since the input came stood in front of it: Qt would have refused it.
+    if (!there() || held.boxes != m_boxesOpened) {
+        return;
+    }
+    UserActs();
+    if (ActivationDue(*screen)) {
+        const unsigned before = m_boxesOpened;
+        RunDueActivation(*screen);
+        // The rest of this click or key is still delivered, whatever box the activation
+        // opened; anything else held before that box stood behind it.
+        for (Held& later : m_held) {
+            if (later.screen == screen && later.boxes == before) {
+                later.boxes = m_boxesOpened;
+                if (later.event->type() == QEvent::MouseButtonRelease ||
+                    later.event->type() == QEvent::KeyRelease) {
+                    break;
+                }
             }
         }
-    });
-    return true;
+        if (!there()) {
+            return;
+        }
+    }
+    if (mouse == nullptr) {
+        Send(screen->windowHandle(), held.event.get());
+        return;
+    }
+    if (!StillThere(held.control, *screen)) {
+        return;
+    }
+    m_pressedControl = held.control;
+    Send(held.control, ForControl(*mouse, *screen, *held.control).get());
+}
+
+void ScreenDirector::Send(QObject* receiver, QEvent* event) {
+    const QEvent* outer = m_delivering;
+    m_delivering = event;
+    QCoreApplication::sendEvent(receiver, event);
+    m_delivering = outer;
 }
 
 std::vector<QWindow*> ScreenDirector::OtherWindows(const ScreenWindow* screen) const {
@@ -572,8 +662,10 @@ void ScreenDirector::ShowMessage(const QString& text) {
     new FirstEventWatcher(&box, QEvent::Close, bringParentBack);
     m_openBox = &box;
     m_rules->BoxOpened();
+    ++m_boxesOpened;
     box.exec();
     m_openBox = nullptr;
+    PostReplay();
     SpareBoxArea(box.frameGeometry());
     if (parent == nullptr || m_ending) {
         ForgetBoxArea();

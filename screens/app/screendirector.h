@@ -4,6 +4,7 @@
 #include <QRegion>
 #include <QString>
 #include <QWidget>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,7 +35,9 @@ class SurfaceWidget;
 //    caused so far has arrived. It never waits for the window manager: one that never grants
 //    the focus (a window pinned above, focus following the pointer) still lets it run.
 //  - A click or a key that reaches a screen whose activation is still due runs that activation
-//    first, then is delivered: the screen is set up before its button acts.
+//    first, then is delivered: the screen is set up before its button acts. Input that comes
+//    while some is held waits behind it; each is delivered in its turn to the control it was on,
+//    or dropped if that control or its screen is gone or a box opened in front of it since.
 //  - While a message box is open no handler runs (Qt hands the focus of a blocked window to the
 //    box, which is raised); once it is dismissed the screen under it settles and runs nothing.
 //    Until then the exposures that the closing box causes do not erase a surface that keeps
@@ -128,17 +131,33 @@ class ScreenDirector : public Navigator {
     ScreenWindow* m_raising = nullptr;
     bool m_raiseLanding = false;
     unsigned m_raiseSerial = 0;
-    // The user's input kept until its screen's activation has run.
-    struct HeldInput {
-        QPointer<QWidget> target;  // a click's control; none for a key
-        std::unique_ptr<QEvent> event;
+    // The user's input kept until the activation it waits for has run, in the order it came,
+    // whatever screen it went to.
+    struct Held {
+        QPointer<ScreenWindow> screen;
+        QPointer<QWidget> control;      // the control under a press when it came; none for a key
+        std::unique_ptr<QEvent> event;  // as it came, in its window's coordinates
+        unsigned boxes = 0;             // the message boxes opened before it came
     };
-    static HeldInput Copy(const QEvent* event, QWidget& window, QWidget* control);
-    ScreenWindow* m_heldFor = nullptr;
-    std::vector<HeldInput> m_held;
-    // A held press delivered before its release came: where that release goes.
-    ScreenWindow* m_pressedFor = nullptr;
+    void Hold(ScreenWindow& screen, const QEvent& event);
+    void PostReplay();
+    void Replay();
+    void Deliver(Held& held);
+    void Send(QObject* receiver, QEvent* event);
+    // Whether the user's input on the screen must wait for an activation; running it.
+    bool ActivationDue(ScreenWindow& screen) const;
+    void RunDueActivation(ScreenWindow& screen);
+    // A press or a key: whatever was being brought forward or spared has been seen.
+    void UserActs();
+    std::deque<Held> m_held;
+    bool m_replayPosted = false;
+    bool m_replaying = false;
+    // An event that the program delivers itself, which passes the gate as it is.
+    const QEvent* m_delivering = nullptr;
+    // A held press delivered (or dropped) before its release came: where that release goes.
+    QPointer<ScreenWindow> m_pressedFor;
     QPointer<QWidget> m_pressedControl;
+    unsigned m_boxesOpened = 0;
     QMessageBox* m_openBox = nullptr;
     // Where the open or just closed message box has been, in global logical pixels.
     QRegion m_boxArea;

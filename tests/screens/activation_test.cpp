@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QExposeEvent>
 #include <QMessageBox>
 #include <QTest>
 #include <QWindow>
+#include <map>
 
 #include "captionbutton.h"
 #include "form1.h"
@@ -406,6 +408,67 @@ TEST_F(ActivationOrderTest, AFocusPassedThroughAndTakenBackRunsNothing) {
     AnswerAll();
     EXPECT_EQ(screens.RememberedScreen(), &screens.form3());
     EXPECT_EQ(Figures(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// How often each of the buttons given was clicked (its handler ran), from now on.
+class ClickCount {
+  public:
+    explicit ClickCount(std::vector<QAbstractButton*> buttons) {
+        for (QAbstractButton* button : buttons) {
+            m_counts[button] = 0;
+            QObject::connect(button, &QAbstractButton::clicked, &m_context,
+                             [this, button] { ++m_counts[button]; });
+        }
+    }
+    int operator[](QAbstractButton* button) const { return m_counts.at(button); }
+
+  private:
+    QObject m_context;
+    std::map<QAbstractButton*, int> m_counts;
+};
+
+// Clicks at machine speed, 2 ms apart, handed to the window system one after another with no pass
+// of the event loop between them, as a burst arrives from the X server: the window system makes
+// a double click of a second press as it does of a person's.
+void Burst(const std::vector<QWidget*>& controls, int times = 1) {
+    for (int time = 0; time < times; ++time) {
+        for (QWidget* control : controls) {
+            QWindow* window = control->window()->windowHandle();
+            const QPointF at = control->mapTo(control->window(), control->rect().center());
+            const QPointF global = window->mapToGlobal(at);
+            QTest::lastMouseTimestamp += 2;
+            qt_handleMouseEvent(window, at, global, Qt::LeftButton, Qt::LeftButton,
+                                QEvent::MouseButtonPress, Qt::NoModifier,
+                                QTest::lastMouseTimestamp);
+            QTest::lastMouseTimestamp += 2;
+            qt_handleMouseEvent(window, at, global, Qt::NoButton, Qt::LeftButton,
+                                QEvent::MouseButtonRelease, Qt::NoModifier,
+                                QTest::lastMouseTimestamp);
+        }
+    }
+    QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval;
+}
+
+// Clicks held for two screens in one pass of the event loop, as a burst gives them when the
+// screen clicked first shows the second one under the pointer: each goes to its own control.
+TEST_F(ActivationOrderTest, ClicksHeldForTwoScreensInOnePassEachReachTheirOwnControl) {
+    Form1& form1 = screens.form1();
+    Form2& form2 = screens.form2();
+    ShowAndSettle(form1);
+    ShowAndSettle(form2);
+    ShowAndSettle(screens.form3());
+    ClickCount clicks({form1.Command1, form2.Command1});
+    Burst({form1.Command1, form2.Command1});
+    AnswerAll();
+    EXPECT_EQ(clicks[form1.Command1], 1);
+    EXPECT_EQ(clicks[form2.Command1], 1);
+    // Form1's "AVANTI" showed Form2, whose activation reset the factor: "OK - continua" refused.
+    EXPECT_EQ(boxes.Texts(), QStringList({"Impostare la risoluzione SCHERMO"}));
+    EXPECT_EQ(screens.RememberedScreen(), &form2);
 }
 
 }  // namespace
