@@ -197,13 +197,20 @@ void HeldInput::Deliver(Held& held) {
     if (m_activation.InputWaits(*screen)) {
         const unsigned before = m_activation.BoxesOpened();
         m_activation.RunForInput(*screen);
-        // The rest of this click or key is still delivered, whatever box the activation
-        // opened; anything else kept from before that box stood behind it.
-        for (Held& later : m_held) {
-            if (later.screen == screen && later.boxes == before) {
-                later.boxes = m_activation.BoxesOpened();
-                if (EndsInput(*later.event)) {
-                    break;
+        if (m_activation.BoxesOpened() != before) {
+            // A box that another screen's activation opened on the way stood in front of this
+            // one before its own could run.
+            if (m_activation.InputWaits(*screen)) {
+                return;
+            }
+            // The rest of this click or key is still delivered, whatever box its activation
+            // opened; anything else kept from before that box stood behind it.
+            for (Held& later : m_held) {
+                if (later.screen == screen && later.boxes == before) {
+                    later.boxes = m_activation.BoxesOpened();
+                    if (EndsInput(*later.event)) {
+                        break;
+                    }
                 }
             }
         }

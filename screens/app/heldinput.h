@@ -25,9 +25,10 @@ class Sparing;
 //    own screen, in that control's coordinates, a key to its window's focus.
 //  - Kept input is dropped, never given to another window, when by its turn its screen has been
 //    closed or minimised, its control is gone or hidden, or a message box has opened since it
-//    came: the box stood in front of it, and Qt would have refused it then. A box that the
-//    activation it waited for opened (the drawing screen's pause) drops nothing of that same
-//    click or key.
+//    came: the box stood in front of it, and Qt would have refused it then. A box that its own
+//    screen's activation opened (the drawing screen's pause) drops nothing of that same click or
+//    key; one that another screen's activation opened on the way, before its own could run
+//    (activation.h), drops it.
 //  - A click's release that comes after its kept press was delivered goes to the control that
 //    took the press, as Qt gives a release to the widget that got its press; the release of a
 //    dropped press is dropped with it.
