@@ -110,17 +110,19 @@ class Client {
         return std::nullopt;
     }
 
-    // Asks for the window to be activated, as a pager or a task bar does.
+    // Asks for the window to be activated as the toolkit asks for its own: to the root window,
+    // for the manager and for every client that watches the root's own structure, which the
+    // toolkit does, so that it gets a copy of its own requests and of any sent the same way.
     void RequestActivation(xcb_window_t window) {
         xcb_client_message_event_t request{};
         request.response_type = XCB_CLIENT_MESSAGE;
         request.format = 32;
         request.window = window;
         request.type = Atom("_NET_ACTIVE_WINDOW");
-        request.data.data32[0] = 2;  // from a pager
+        request.data.data32[0] = 1;  // from an application
         request.data.data32[1] = XCB_CURRENT_TIME;
         xcb_send_event(m_connection, 0, m_root,
-                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_STRUCTURE_NOTIFY,
                        reinterpret_cast<const char*>(&request));
         Sync();
     }
@@ -206,9 +208,9 @@ TEST_F(WindowSystemOrderTest, AManagerIsThereOnlyWhileItsCheckWindowNamesItself)
     other.Sync();
 }
 
-// Every client watching the root window gets a copy of an activation request, the program too;
-// Qt would take the copy for the activation itself, before any manager has decided. Only the
-// server's own focus changes reach the program.
+// The toolkit gets a copy of an activation request sent as it sends its own (under a manager,
+// its own requests), and would take the copy for the activation itself, before any manager has
+// decided. Only the server's own focus changes reach the program.
 TEST_F(WindowSystemOrderTest, TheCopyOfAnActivationRequestIsNotTakenForTheFocus) {
     auto asked = ShownWindow("asked");
     auto focused = ShownWindow("focused");
@@ -222,7 +224,9 @@ TEST_F(WindowSystemOrderTest, TheCopyOfAnActivationRequestIsNotTakenForTheFocus)
 }
 
 // A round trip's continuation runs once Qt has delivered every event that the server had sent
-// before the request: here the focus given by another client just before.
+// before the request: here the focus change that the program's own request, sent in the same
+// flush, caused, as Show's requests do. The events of one flush come back together, and Qt
+// delivers them only once it has read them all; the switch is made several times.
 TEST_F(WindowSystemOrderTest, ARoundTripComesBackAfterTheEventsSentBeforeIt) {
     auto first = ShownWindow("first");
     auto second = ShownWindow("second");
@@ -230,15 +234,19 @@ TEST_F(WindowSystemOrderTest, ARoundTripComesBackAfterTheEventsSentBeforeIt) {
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return QGuiApplication::focusWindow() == first->windowHandle(); }, kPatience));
 
-    other.SetFocus(Id(*second));
-    QWindow* focusAtTheAnswer = nullptr;
-    bool back = false;
-    order.RoundTrip(first->windowHandle(), [&] {
-        focusAtTheAnswer = QGuiApplication::focusWindow();
-        back = true;
-    });
-    ASSERT_TRUE(QTest::qWaitFor([&back] { return back; }, kPatience));
-    EXPECT_EQ(focusAtTheAnswer, second->windowHandle());
+    auto* connection = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    for (int time = 0; time < 10; ++time) {
+        QWidget& to = time % 2 == 0 ? *second : *first;
+        xcb_set_input_focus(connection, XCB_INPUT_FOCUS_POINTER_ROOT, Id(to), XCB_CURRENT_TIME);
+        QWindow* focusAtTheAnswer = nullptr;
+        bool back = false;
+        order.RoundTrip(first->windowHandle(), [&] {
+            focusAtTheAnswer = QGuiApplication::focusWindow();
+            back = true;
+        });
+        ASSERT_TRUE(QTest::qWaitFor([&back] { return back; }, kPatience));
+        EXPECT_EQ(focusAtTheAnswer, to.windowHandle()) << "switch " << time;
+    }
 }
 
 // An activation asked by the program after a box carries the server's time at the moment it is
