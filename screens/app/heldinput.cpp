@@ -32,12 +32,14 @@ bool IsUserInput(const QEvent& event) {
 
 // The input that starts a click or a key: what an activation that is due runs before.
 bool StartsInput(const QEvent& event) {
-    return event.type() == QEvent::MouseButtonPress ||
-           event.type() == QEvent::MouseButtonDblClick || event.type() == QEvent::KeyPress;
+    return event.type() == QEvent::MouseButtonPress || event.type() == QEvent::KeyPress;
 }
 
-bool EndsInput(const QEvent& event) {
-    return event.type() == QEvent::MouseButtonRelease || event.type() == QEvent::KeyRelease;
+// The rest of a click, which goes where its press went: the double click that the window system
+// makes of a second press, and the release.
+bool FollowsPress(const QEvent& event) {
+    return event.type() == QEvent::MouseButtonDblClick ||
+           event.type() == QEvent::MouseButtonRelease;
 }
 
 // Whether the control can still take a click: it is the window or lies in it, and is shown.
@@ -105,10 +107,12 @@ bool HeldInput::Keep(QObject* window, QEvent& event) {
         Hold(*screen, event);
         return true;
     }
-    if (event.type() == QEvent::MouseButtonRelease && m_pressedFor == screen) {
+    if (FollowsPress(event) && m_pressedFor == screen) {
         const QPointer<QWidget> target = m_pressedControl;
-        m_pressedFor = nullptr;
-        m_pressedControl = nullptr;
+        if (event.type() == QEvent::MouseButtonRelease) {
+            m_pressedFor = nullptr;
+            m_pressedControl = nullptr;
+        }
         if (!StillThere(target, *screen)) {
             return false;
         }
@@ -133,7 +137,7 @@ void HeldInput::Hold(ScreenWindow& screen, const QEvent& event) {
     held.screen = &screen;
     held.boxes = m_activation.BoxesOpened();
     held.event.reset(event.clone());
-    if (StartsInput(event) && event.type() != QEvent::KeyPress) {
+    if (event.type() == QEvent::MouseButtonPress) {
         held.control = screen.childAt(static_cast<const QMouseEvent&>(event).position().toPoint());
         if (held.control == nullptr) {
             held.control = &screen;
@@ -169,25 +173,32 @@ bool HeldInput::Takes(const ScreenWindow* screen) const {
 void HeldInput::Deliver(Held& held) {
     ScreenWindow* screen = held.screen;
     const auto* mouse = dynamic_cast<const QMouseEvent*>(held.event.get());
-    if (!StartsInput(*held.event)) {
+    if (held.event->type() == QEvent::KeyRelease) {
+        if (Takes(screen)) {
+            Send(screen->windowHandle(), held.event.get());  // to the window's focus
+        }
+        return;
+    }
+    if (FollowsPress(*held.event)) {
         if (!Takes(screen)) {
             return;
         }
-        if (mouse == nullptr || m_pressedFor != screen) {
-            // A key's release goes to the window's focus; a release whose press went to the
-            // window as it came, to the window, which routes it as it did the press.
+        if (m_pressedFor != screen) {
+            // Its press went to the window as it came: the window routes it as it did the press.
             Send(screen->windowHandle(), held.event.get());
             return;
         }
         const QPointer<QWidget> target = m_pressedControl;
-        m_pressedFor = nullptr;
-        m_pressedControl = nullptr;
+        if (held.event->type() == QEvent::MouseButtonRelease) {
+            m_pressedFor = nullptr;
+            m_pressedControl = nullptr;
+        }
         if (StillThere(target, *screen)) {
             Send(target, ForControl(*mouse, *screen, *target).get());
         }
         return;
     }
-    // Its release, when it comes, goes where this goes, or nowhere if this is dropped.
+    // The rest of the click, when it comes, goes where this goes, or nowhere if this is dropped.
     m_pressedFor = mouse != nullptr ? screen : nullptr;
     m_pressedControl = nullptr;
     if (!Takes(screen) || held.boxes != m_activation.BoxesOpened()) {
@@ -197,24 +208,11 @@ void HeldInput::Deliver(Held& held) {
     if (m_activation.InputWaits(*screen)) {
         const unsigned before = m_activation.BoxesOpened();
         m_activation.RunForInput(*screen);
-        if (m_activation.BoxesOpened() != before) {
-            // A box that another screen's activation opened on the way stood in front of this
-            // one before its own could run.
-            if (m_activation.InputWaits(*screen)) {
-                return;
-            }
-            // The rest of this click or key is still delivered, whatever box its activation
-            // opened; anything else kept from before that box stood behind it.
-            for (Held& later : m_held) {
-                if (later.screen == screen && later.boxes == before) {
-                    later.boxes = m_activation.BoxesOpened();
-                    if (EndsInput(*later.event)) {
-                        break;
-                    }
-                }
-            }
-        }
-        if (!Takes(screen)) {
+        // A box that its own screen's activation opened (the pause) leaves it taken; one that
+        // another screen's activation opened on the way stood in front of it before its own
+        // could run.
+        if (!Takes(screen) ||
+            (m_activation.BoxesOpened() != before && m_activation.InputWaits(*screen))) {
             return;
         }
     }

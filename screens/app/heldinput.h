@@ -29,9 +29,10 @@ class Sparing;
 //    screen's activation opened (the drawing screen's pause) drops nothing of that same click or
 //    key; one that another screen's activation opened on the way, before its own could run
 //    (activation.h), drops it.
-//  - A click's release that comes after its kept press was delivered goes to the control that
-//    took the press, as Qt gives a release to the widget that got its press; the release of a
-//    dropped press is dropped with it.
+//  - The rest of a click (the double click that the window system makes of a second press, and
+//    the release) goes to the control that took its press, as Qt gives it to the widget that got
+//    the press, also when it comes after the kept press was delivered; the rest of a dropped
+//    press is dropped with it. A key's release goes to its window's focus.
 //  - Input that comes once a box has been answered but before the handler that opened it has gone
 //    on waits until that handler has finished (Resume).
 class HeldInput : public QObject {

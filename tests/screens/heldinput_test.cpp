@@ -129,8 +129,41 @@ TEST_F(HeldInputTest, InputThatComesWhileSomeIsKeptWaitsBehindIt) {
     EXPECT_EQ(boxes.Texts(), QStringList({kPause}));
 }
 
+// "OK - continua" clicked at once on Form2, shown again over Form1 after its factor was set: its
+// activation, which resets the factor, comes before the click, which then refuses.
+TEST_F(HeldInputTest, AClickOnTheScreenJustShownRunsItsActivationFirst) {
+    Form2& form2 = screens.form2();
+    ShowAndSettle(form2);
+    ShowAndSettle(screens.form1());
+    form2.values.Incr = 0.9;
+    screens.Show(form2);
+    Settle();  // on screen; its round trip not answered yet
+    Burst({form2.Command1});
+    AnswerAll();
+    EXPECT_EQ(boxes.Texts(), QStringList({kNotCalibrated}));
+    EXPECT_EQ(form2.values.Incr, 0.51);
+    EXPECT_FALSE(screens.form3().isVisible());
+}
+
+// A double click on "RIPRENDI" of the active Form4: the first click goes back to Form3, so the
+// second press finds Form4's activation due again, which draws and pauses; the double click and
+// the release that the window system sends after it follow that press to the button.
+TEST_F(HeldInputTest, TheRestOfAClickFollowsItsPressThroughItsScreensPause) {
+    Form4& form4 = screens.form4();
+    ShowAndSettle(screens.form2());
+    ShowAndSettle(screens.form3());
+    ShowAndSettle(form4);
+    ClickCount clicks({form4.Command1});
+    Burst({form4.Command1}, 2);
+    AnswerAll();
+    EXPECT_EQ(clicks[form4.Command1], 2);
+    EXPECT_FALSE(form4.Command1->isDown());
+    EXPECT_EQ(boxes.Texts(), QStringList({kPause, kPause}));
+    EXPECT_EQ(screens.RememberedScreen(), &screens.form3());
+}
+
 // Kept input is dropped, never given to another control or window, when by its turn its screen
-// has been minimised, its control hidden, or a box has opened in front of it.
+// has been minimised, its control hidden or gone, or a box has opened in front of it.
 struct Dropped {
     const char* name;
     // Done right after the click, before the event loop runs again.
@@ -164,6 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
             "ItsScreenMinimised", [](ScreenDirector& s) { s.form2().showMinimized(); }, false, {}},
         Dropped{
             "ItsControlHidden", [](ScreenDirector& s) { s.form2().Command1->hide(); }, true, {}},
+        Dropped{"ItsControlGone", [](ScreenDirector& s) { delete s.form2().Command1; }, true, {}},
         // A box that opens before the kept click's turn: its loop runs the event loop, which
         // takes the click only once the box is gone.
         Dropped{
