@@ -5,9 +5,7 @@
 #include <QVariant>
 #include <QtMath>
 
-#include "announcer.h"
 #include "documenttext.h"
-#include "spoken.h"
 
 namespace vortena {
 
@@ -22,28 +20,6 @@ void Clamp(int length, int& start, int& end) {
 }
 
 }  // namespace
-
-QAccessibleInterface* AccessibleTextFactory(const QString& className, QObject* object) {
-    if (object == nullptr || !object->isWidgetType()) {
-        return nullptr;
-    }
-    if (className == QLatin1String("QLineEdit")) {
-        return new FieldAccessible(static_cast<QLineEdit*>(object));
-    }
-    if (qobject_cast<Spoken::Announcer*>(object) != nullptr) {
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::StatusBar);
-    }
-    if (Spoken::IsAnnouncement(*object)) {
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Notification);
-    }
-    if (qobject_cast<Spoken::CommandBar*>(object) != nullptr) {
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::ToolBar);
-    }
-    if (IsDocumentPanel(*object)) {
-        return new DocumentAccessible(static_cast<QWidget*>(object));
-    }
-    return nullptr;
-}
 
 // --- FieldAccessible
 

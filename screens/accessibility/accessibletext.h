@@ -18,11 +18,6 @@ namespace vortena {
 // as Qt's does. The document panels are plain widgets to Qt; this gives them their text as
 // read-only text, one line per line shown, a picture read in words.
 
-// For QAccessible::installFactory: a FieldAccessible for a QLineEdit, a DocumentAccessible for a
-// document panel, a status bar and its notification for a Spoken::Announcer, a tool bar for a
-// Spoken::CommandBar, nothing for anything else.
-QAccessibleInterface* AccessibleTextFactory(const QString& className, QObject* object);
-
 class FieldAccessible : public QAccessibleWidget,
                         public QAccessibleTextInterface,
                         public QAccessibleEditableTextInterface {

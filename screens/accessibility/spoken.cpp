@@ -12,6 +12,7 @@
 
 #include "accessibletext.h"
 #include "announcer.h"
+#include "documenttext.h"
 
 namespace vortena {
 
@@ -111,11 +112,36 @@ class FocusAfterActivation : public QObject {
     }
 };
 
+// For QAccessible::installFactory: a FieldAccessible for a QLineEdit, a DocumentAccessible for a
+// document panel, a status bar and its notification for an Announcer, a tool bar for a
+// CommandBar, nothing for anything else.
+QAccessibleInterface* AccessibleFactory(const QString& className, QObject* object) {
+    if (object == nullptr || !object->isWidgetType()) {
+        return nullptr;
+    }
+    if (className == QLatin1String("QLineEdit")) {
+        return new FieldAccessible(static_cast<QLineEdit*>(object));
+    }
+    if (qobject_cast<Announcer*>(object) != nullptr) {
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::StatusBar);
+    }
+    if (IsAnnouncement(*object)) {
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Notification);
+    }
+    if (qobject_cast<CommandBar*>(object) != nullptr) {
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::ToolBar);
+    }
+    if (IsDocumentPanel(*object)) {
+        return new DocumentAccessible(static_cast<QWidget*>(object));
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 void PrepareWindow(QWidget& window, const QString& purpose) {
     // Qt keeps a factory once however often it is installed.
-    QAccessible::installFactory(AccessibleTextFactory);
+    QAccessible::installFactory(AccessibleFactory);
     static LateBridge lateBridge;
     static const bool observed = [] {
         QAccessible::installActivationObserver(&lateBridge);

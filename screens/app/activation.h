@@ -56,6 +56,10 @@ namespace vortena {
 // Settling(S) starts with S's own report already in when none is expected (no window manager,
 // or S had the focus already).
 //
+// Input(X) in Settling or Moving runs S or F first; if that handler opens a box (the drawing
+// screen's pause), the box's dismissal settles its screen, and X does not run: the box stood in
+// front of X's input, which is then dropped (heldinput.h).
+//
 // Restoring(P): a box was dismissed over a screen that had been minimised, and the program
 // restores it. Whoever had the focus, the manager picks a window to focus when the box goes, and
 // the screen comes back on the manager's own time, after it; both may come after the settling's

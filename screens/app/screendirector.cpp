@@ -1,198 +1,35 @@
 #include "screendirector.h"
 
 #include <QApplication>
-#include <QEvent>
-#include <QGridLayout>
-#include <QKeyEvent>
-#include <QMessageBox>
-#include <QMouseEvent>
-#include <QPushButton>
-#include <QScreen>
-#include <QSpacerItem>
-#include <QTimer>
+#include <QGuiApplication>
 #include <QWindow>
-#include <algorithm>
-#include <functional>
 
 #include "form1.h"
 #include "form2.h"
 #include "form3.h"
 #include "form4.h"
-#include "screenwindow.h"
+#include "heldinput.h"
+#include "messagebox.h"
+#include "screenactivation.h"
+#include "screenrestore.h"
+#include "sparing.h"
 #include "surfacewidget.h"
+#include "windowsystemorder.h"
 
 namespace vortena {
 
-namespace {
-
-// Follows a window's place on screen while it is open.
-class PlaceWatcher : public QObject {
-  public:
-    PlaceWatcher(QWidget* window, std::function<void()> moved)
-        : QObject(window), m_moved(std::move(moved)) {
-        window->installEventFilter(this);
-    }
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        switch (event->type()) {
-            case QEvent::Show:
-            case QEvent::WindowActivate:
-                ShowFocusCue(static_cast<QWidget*>(parent()));
-                m_moved();
-                break;
-            case QEvent::Move:
-            case QEvent::Resize:
-                m_moved();
-                break;
-            default:
-                break;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-  private:
-    std::function<void()> m_moved;
-};
-
-// Calls back at the first event of one type that reaches the window, before the window handles
-// it: its native window created (before it is shown), its closing through the manager.
-class FirstEventWatcher : public QObject {
-  public:
-    FirstEventWatcher(QWidget* window, QEvent::Type type, std::function<void()> then)
-        : QObject(window), m_type(type), m_then(std::move(then)) {
-        window->installEventFilter(this);
-    }
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == m_type && m_then) {
-            auto then = std::move(m_then);
-            m_then = nullptr;
-            then();
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-  private:
-    QEvent::Type m_type;
-    std::function<void()> m_then;
-};
-
-// A minimised window comes back in the state it had (maximised or normal).
-void Restore(QWidget& window) {
-    window.setWindowState((window.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
-}
-
-// Where a box over the drawing screen opens, from the window's inside: in its lower left, below
-// the buttons. The drawing keeps right of the middle (its centre at 0.55 of the width, the
-// preset figure's first meridian and reference segments right of a third of it), so the box
-// leaves both in sight instead of standing in the middle of them as a centred box would.
-QPoint AsideOfTheDrawing(const QRect& window) {
-    return {window.left() + window.width() / 20, window.top() + window.height() * 3 / 5};
-}
-
-}  // namespace
-
-// The rules' effects, carried out by the screens.
-class ScreenDirector::Rules : public Activation::Effects {
-  public:
-    explicit Rules(ScreenDirector& screens) : m_screens(screens) {}
-    void AskRoundTrip(unsigned token) override { m_screens.AskRoundTrip(token); }
-    void Settled(Activation::Window screen) override {
-        m_screens.Settled(m_screens.ScreenOf(screen));
-    }
-    void RunHandler(Activation::Window screen) override {
-        m_screens.RunHandler(m_screens.ScreenOf(screen));
-    }
-    void RaiseBox() override {
-        if (m_screens.m_openBox != nullptr) {
-            m_screens.m_openBox->raise();
-            m_screens.m_openBox->activateWindow();
-        }
-    }
-
-  private:
-    ScreenDirector& m_screens;
-};
-
-// Sees the user's clicks and keys before any window of the program does.
-class ScreenDirector::InputGate : public QObject {
-  public:
-    explicit InputGate(ScreenDirector& screens) : m_screens(screens) {
-        qApp->installEventFilter(this);
-    }
-    ~InputGate() override { qApp->removeEventFilter(this); }
-    InputGate(const InputGate&) = delete;
-    InputGate& operator=(const InputGate&) = delete;
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        return m_screens.HoldInput(watched, event) || QObject::eventFilter(watched, event);
-    }
-
-  private:
-    ScreenDirector& m_screens;
-};
-
-namespace {}  // namespace
-
-// A new event like the one given, to be delivered later: a key to the window, which gives it to
-// its focus, and a click to the control it was on, in that control's coordinates (the window's
-// own routing of a click relies on Qt's record of the press that was held back).
-ScreenDirector::HeldInput ScreenDirector::Copy(const QEvent* event, QWidget& window,
-                                               QWidget* control) {
-    HeldInput held;
-    if (const auto* key = dynamic_cast<const QKeyEvent*>(event)) {
-        held.event = std::make_unique<QKeyEvent>(key->type(), key->key(), key->modifiers(),
-                                                 key->text(), key->isAutoRepeat(), key->count());
-        return held;
-    }
-    const auto* mouse = static_cast<const QMouseEvent*>(event);
-    held.target = control;
-    const QPointF local = control != nullptr
-                              ? QPointF(control->mapFrom(&window, mouse->position().toPoint()))
-                              : mouse->position();
-    held.event = std::make_unique<QMouseEvent>(mouse->type(), local, mouse->scenePosition(),
-                                               mouse->globalPosition(), mouse->button(),
-                                               mouse->buttons(), mouse->modifiers());
-    return held;
-}
-
-namespace {
-
-bool IsUserInput(const QEvent* event) {
-    switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-            return true;
-        default:
-            return false;
-    }
-}
-
-}  // namespace
-
 ScreenDirector::ScreenDirector(std::unique_ptr<WindowEvents> events)
     : m_order(events ? std::move(events) : std::make_unique<WindowSystemOrder>()),
-      m_effects(std::make_unique<Rules>(*this)),
-      m_rules(std::make_unique<Activation>(*m_effects)),
-      m_gate(std::make_unique<InputGate>(*this)) {}
+      m_sparing(std::make_unique<Sparing>(*this, *m_order)),
+      m_activation(std::make_unique<ScreenActivation>(*this, *m_order, *m_sparing)),
+      m_held(std::make_unique<HeldInput>(*this, *m_activation, *m_sparing)) {}
 
-ScreenDirector::~ScreenDirector() {
-    // Drawing surfaces belong to the screens; forget them before the screens go.
-    m_surfaces.clear();
-}
+ScreenDirector::~ScreenDirector() = default;
 
-// Each screen is created the first time it is asked for, and the ones whose values it reads
-// before it: the drawing screen is handed the calibration factor and the parameters.
-template <typename Form>
-Form& ScreenDirector::Create(std::unique_ptr<Form>& slot) {
+template <typename Form, typename... Values>
+Form& ScreenDirector::Create(std::unique_ptr<Form>& slot, Values&... values) {
     if (!slot) {
-        slot = std::make_unique<Form>(*this);
+        slot = std::make_unique<Form>(*this, values...);
     }
     return *slot;
 }
@@ -209,13 +46,27 @@ Form3& ScreenDirector::form3() {
     return Create(m_form3);
 }
 
+// The drawing screen is handed the calibration factor and the parameters: the screens that hold
+// them are made before it if they are not yet.
 Form4& ScreenDirector::form4() {
     if (!m_form4) {
         const Form2Values& calibration = form2().values;
         Form3Values& parameters = form3().values;
-        m_form4 = std::make_unique<Form4>(*this, calibration, parameters);
+        Create(m_form4, calibration, parameters);
     }
     return *m_form4;
+}
+
+std::vector<ScreenWindow*> ScreenDirector::Made() const {
+    std::vector<ScreenWindow*> made;
+    for (ScreenWindow* screen :
+         {static_cast<ScreenWindow*>(m_form1.get()), static_cast<ScreenWindow*>(m_form2.get()),
+          static_cast<ScreenWindow*>(m_form3.get()), static_cast<ScreenWindow*>(m_form4.get())}) {
+        if (screen != nullptr) {
+            made.push_back(screen);
+        }
+    }
+    return made;
 }
 
 void ScreenDirector::Show(ScreenName screen) {
@@ -254,262 +105,7 @@ void ScreenDirector::Show(ScreenWindow& screen) {
     }
     screen.raise();
     screen.activateWindow();
-    m_rules->Shown(&screen, m_order->HasWindowManager() && !focused);
-}
-
-ScreenWindow* ScreenDirector::RememberedScreen() const {
-    return ScreenOf(m_rules->Remembered());
-}
-
-bool ScreenDirector::Settling() const {
-    return m_rules->state() == Activation::State::Settling ||
-           m_rules->state() == Activation::State::Moving || m_awaitingExposure != nullptr;
-}
-
-ScreenWindow* ScreenDirector::ScreenOf(Activation::Window window) const {
-    for (ScreenWindow* screen :
-         {static_cast<ScreenWindow*>(m_form1.get()), static_cast<ScreenWindow*>(m_form2.get()),
-          static_cast<ScreenWindow*>(m_form3.get()), static_cast<ScreenWindow*>(m_form4.get())}) {
-        if (screen != nullptr && screen == window) {
-            return screen;
-        }
-    }
-    return nullptr;
-}
-
-void ScreenDirector::AskRoundTrip(unsigned token) {
-    // Any window of the program carries the marker.
-    ScreenWindow* through = ScreenOf(m_rules->SettlingScreen());
-    if (through == nullptr) {
-        through = RememberedScreen();
-    }
-    if (through == nullptr) {
-        through = &form1();
-    }
-    m_order->RoundTrip(through->windowHandle(), [this, token] {
-        if (!m_ending) {
-            m_rules->Answered(token);
-        }
-    });
-}
-
-void ScreenDirector::OnWindowActivated(ScreenWindow* screen) {
-    if (m_ending) {
-        return;
-    }
-    m_rules->Reported(screen);
-}
-
-void ScreenDirector::Settled(ScreenWindow* screen) {
-    // The screen just settled lies on top: a surface that keeps nothing under it is lost.
-    if (!m_ending && screen != nullptr && screen->isVisible() && !screen->isMinimized()) {
-        for (SurfaceWidget* surface : m_surfaces) {
-            if (surface->window() != screen) {
-                surface->ReleaseIfCoveredBy(screen->frameGeometry());
-            }
-        }
-    }
-}
-
-void ScreenDirector::RunHandler(ScreenWindow* screen) {
-    if (screen == nullptr || m_ending) {
-        return;
-    }
-    Settled(screen);
-    // Only a handler needs the window on screen at its final size: mapped, and maximised where
-    // it opens so under a manager that maximises (one may map a window first and maximise it
-    // after). The user's input on it does not wait for that.
-    if (!screen->IsExposed() || !AtItsSize(*screen)) {
-        m_awaitingExposure = screen;
-        return;
-    }
-    RunNow(screen);
-}
-
-bool ScreenDirector::AtItsSize(const ScreenWindow& screen) const {
-    if (!screen.OpensMaximised() || !screen.isMaximized() || !m_order->HasWindowManager() ||
-        screen.screen() == nullptr) {
-        return true;
-    }
-    return screen.frameGeometry().width() >= screen.screen()->availableGeometry().width();
-}
-
-void ScreenDirector::RunNow(ScreenWindow* screen) {
-    m_awaitingExposure = nullptr;
-    // The manager takes the closed box's frame away on its own time: its place is spared until
-    // the program draws again or the user acts.
-    if (!m_boxArea.isEmpty()) {
-        ForgetBoxArea();
-    }
-    // Any other window's raising is over: the user moved on.
-    m_raising = screen;
-    m_raiseLanding = false;
-    screen->Form_Activate();
-    if (m_raising == screen) {
-        Raising(screen);  // whether it stands above the others by now
-    }
-}
-
-bool ScreenDirector::Raising(const QWidget* window) {
-    if (window == nullptr || window != m_raising) {
-        return false;
-    }
-    if (!m_raiseLanding && m_order->IsAbove(m_raising->windowHandle(), OtherWindows(m_raising))) {
-        // Above the others: the exposures of getting there were sent before the answer to a
-        // round trip asked now.
-        m_raiseLanding = true;
-        const unsigned serial = ++m_raiseSerial;
-        m_order->RoundTrip(m_raising->windowHandle(), [this, serial] {
-            if (serial == m_raiseSerial) {
-                EndRaising();
-            }
-        });
-    }
-    return true;
-}
-
-bool ScreenDirector::HoldInput(QObject* receiver, QEvent* event) {
-    if (m_ending || !IsUserInput(event) || !receiver->isWindowType()) {
-        return false;
-    }
-    ScreenWindow* screen = nullptr;
-    for (ScreenWindow* candidate :
-         {static_cast<ScreenWindow*>(m_form1.get()), static_cast<ScreenWindow*>(m_form2.get()),
-          static_cast<ScreenWindow*>(m_form3.get()), static_cast<ScreenWindow*>(m_form4.get())}) {
-        if (candidate != nullptr && candidate->windowHandle() == receiver) {
-            screen = candidate;
-        }
-    }
-    if (screen == nullptr) {
-        return false;
-    }
-    // The user acts on what is on screen now: whatever was being brought forward has arrived.
-    const bool press = event->type() == QEvent::MouseButtonPress ||
-                       event->type() == QEvent::MouseButtonDblClick ||
-                       event->type() == QEvent::KeyPress;
-    if (press) {
-        m_pressedFor = nullptr;  // a new click: an earlier release that never came is not awaited
-        m_pressedControl = nullptr;
-    }
-    if (!m_held.empty() && m_heldFor == screen) {
-        // The rest of the same click or key, to the control that the press went to.
-        m_held.push_back(Copy(event, *screen, m_held.front().target));
-        return true;
-    }
-    if (event->type() == QEvent::MouseButtonRelease && m_pressedFor == screen) {
-        // The release of a click whose press was held and has been delivered since: to the
-        // control that took the press, as Qt gives a release to the widget that got its press.
-        QPointer<QWidget> target = m_pressedControl;
-        m_pressedFor = nullptr;
-        m_pressedControl = nullptr;
-        if (target != nullptr) {
-            HeldInput release = Copy(event, *screen, target);
-            QCoreApplication::sendEvent(target, release.event.get());
-            return true;
-        }
-        return false;
-    }
-    if (!press || !(m_rules->InputWaits(screen) || m_awaitingExposure == screen)) {
-        if (press) {
-            EndRaising();
-            if (!m_boxArea.isEmpty() && m_openBox == nullptr) {
-                ForgetBoxArea();
-            }
-        }
-        return false;
-    }
-    // The screen's activation runs first, outside the event's delivery (a box it opens would
-    // nest in it), then the input is delivered as it came.
-    m_heldFor = screen;
-    QWidget* control = nullptr;
-    if (const auto* mouse = dynamic_cast<const QMouseEvent*>(event)) {
-        control = screen->childAt(mouse->position().toPoint());
-        if (control == nullptr) {
-            control = screen;
-        }
-    }
-    m_held.push_back(Copy(event, *screen, control));
-    QTimer::singleShot(0, screen, [this, screen] {
-        EndRaising();
-        m_rules->Input(screen);
-        if (m_awaitingExposure == screen) {
-            RunNow(screen);
-        }
-        std::vector<HeldInput> held;
-        held.swap(m_held);
-        m_heldFor = nullptr;
-        // A press delivered without its release: the release, when it comes, goes where it went.
-        const bool releaseHeld = std::any_of(held.begin(), held.end(), [](const HeldInput& input) {
-            return input.event->type() == QEvent::MouseButtonRelease;
-        });
-        if (!releaseHeld && held.front().target != nullptr) {
-            m_pressedFor = screen;
-            m_pressedControl = held.front().target;
-        }
-        for (auto& input : held) {
-            if (!m_ending && screen->windowHandle() != nullptr) {
-                QCoreApplication::sendEvent(input.target != nullptr
-                                                ? static_cast<QObject*>(input.target.data())
-                                                : screen->windowHandle(),
-                                            input.event.get());
-            }
-        }
-    });
-    return true;
-}
-
-std::vector<QWindow*> ScreenDirector::OtherWindows(const ScreenWindow* screen) const {
-    std::vector<QWindow*> others;
-    for (const ScreenWindow* other : {static_cast<const ScreenWindow*>(m_form1.get()),
-                                      static_cast<const ScreenWindow*>(m_form2.get()),
-                                      static_cast<const ScreenWindow*>(m_form3.get()),
-                                      static_cast<const ScreenWindow*>(m_form4.get())}) {
-        if (other != nullptr && other != screen && other->isVisible() && !other->isMinimized()) {
-            others.push_back(other->windowHandle());
-        }
-    }
-    return others;
-}
-
-void ScreenDirector::OnExposed(ScreenWindow* screen) {
-    if (screen != m_awaitingExposure || !screen->IsExposed() || !AtItsSize(*screen)) {
-        return;
-    }
-    // Outside the expose's own delivery, so that a box the handler opens does not nest in it.
-    QTimer::singleShot(0, screen, [this, screen] {
-        if (m_awaitingExposure == screen) {
-            RunNow(screen);
-        }
-    });
-}
-
-void ScreenDirector::OnHidden(ScreenWindow* screen) {
-    if (m_awaitingExposure == screen) {
-        m_awaitingExposure = nullptr;
-    }
-    if (m_raising == screen) {
-        EndRaising();
-    }
-    m_rules->Hidden(screen);
-}
-
-void ScreenDirector::RegisterSurface(SurfaceWidget* surface) {
-    m_surfaces.push_back(surface);
-    surface->SetRaisingCheck([this, surface] { return Raising(surface->window()); });
-}
-
-void ScreenDirector::SpareBoxArea(const QRect& boxFrame) {
-    m_boxArea |= boxFrame;
-    for (SurfaceWidget* surface : m_surfaces) {
-        surface->Spare(m_boxArea);
-    }
-}
-
-void ScreenDirector::ForgetBoxArea() {
-    m_boxArea = QRegion();
-    for (SurfaceWidget* surface : m_surfaces) {
-        surface->Spare(m_boxArea);
-    }
+    m_activation->Shown(screen, m_order->HasWindowManager() && !focused);
 }
 
 void ScreenDirector::ShowMessage(const std::string& text) {
@@ -520,86 +116,29 @@ void ScreenDirector::ShowMessage(const QString& text) {
     if (m_ending) {
         return;
     }
-    for (SurfaceWidget* surface : m_surfaces) {
-        surface->Flush();
-    }
+    m_sparing->ShowWhatIsHeld();
     ScreenWindow* parent = RememberedScreen();
-    // No parent widget: a window of its own rather than a dialog of its screen, since a window
-    // manager minimises a dialog together with its parent, which would leave the program blocked
-    // with no box in sight. No minimise or maximise button where the manager honours the hints;
-    // the close button answers "OK".
-    QMessageBox box;
-    box.setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                       Qt::WindowCloseButtonHint);
-    box.setWindowTitle(QStringLiteral("Vortena"));
-    box.setTextFormat(Qt::PlainText);
-    box.setText(text);
-    box.setIcon(QMessageBox::NoIcon);
-    // A button of the box's own, not the standard one, which the style gives an icon.
-    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-    box.setDefaultButton(ok);
-    box.setEscapeButton(ok);
-    // Wide enough for the window manager to show the caption whole beside its buttons; the text
-    // itself sizes the box beyond that.
-    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
-        const int captionRoom = box.fontMetrics().horizontalAdvance(box.windowTitle()) * 2 + 120;
-        grid->addItem(new QSpacerItem(captionRoom, 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
-                      grid->rowCount(), 0, 1, grid->columnCount());
-    }
-    new PlaceWatcher(&box, [this, &box] { SpareBoxArea(box.frameGeometry()); });
-    // The window's kind is told once Qt has created it, before it is mapped. Not through winId():
-    // a widget asked for its id becomes native, and Qt then gives every other widget of its
-    // parent a native window of its own, which takes the exposures of its part away from the
-    // screen's window (what a surface that keeps nothing learns the uncovered part from).
-    new FirstEventWatcher(&box, QEvent::WinIdChange,
-                          [this, &box] { m_order->FrameAsMessage(box.windowHandle()); });
+    MessageBox box(text, *m_order);
+    box.WhenPlaced([this](const QRect& frame) { m_sparing->SpareBox(frame); });
     if (parent != nullptr && parent == m_form4.get()) {
-        box.move(AsideOfTheDrawing(parent->geometry()));
+        box.AsideOfTheDrawing(parent->geometry());
     }
-    // A screen minimised while the box was open comes back, so that the handler the box paused
-    // goes on drawing where it is seen. It is asked for while the user's click or key on the box
-    // is the newest input: mutter refuses an activation whose time is older than the box's own
-    // (the screen would stay minimised), and it then hands the focus from the box straight to
-    // the screen rather than to the one below.
-    bool restoring = false;
-    const auto bringParentBack = [parent, &restoring] {
-        if (parent != nullptr && parent->isMinimized()) {
-            restoring = true;
-            Restore(*parent);
-        }
-    };
-    QObject::connect(&box, &QMessageBox::buttonClicked, &box, bringParentBack);
-    new FirstEventWatcher(&box, QEvent::Close, bringParentBack);
-    m_openBox = &box;
-    m_rules->BoxOpened();
-    box.exec();
-    m_openBox = nullptr;
-    SpareBoxArea(box.frameGeometry());
+    ScreenRestore restore(parent, *m_order);
+    box.WhenAnswered([&restore] { restore.Answered(); });
+    m_activation->BoxOpened(box.Box());
+    box.Exec();
+    m_activation->BoxAnswered();
+    m_held->Resume();
+    m_sparing->SpareBox(box.Box().frameGeometry());
     if (parent == nullptr || m_ending) {
-        ForgetBoxArea();
-        m_rules->BoxClosed(nullptr, false);
+        m_sparing->ForgetBox();
+        m_activation->BoxClosed(nullptr, false, false);
         return;
     }
-    if (parent->isMinimized()) {
-        restoring = true;
-        Restore(*parent);
-    } else if (restoring) {
-        // openbox takes a restore asked while the box is open for one of the box, and leaves the
-        // screen minimised; asked again once the box is gone, it restores it. A screen already
-        // restored is mapped, and the request changes nothing.
-        m_order->MapAgain(parent->windowHandle());
-    }
-    // Offscreen and bare X leave no window active after the box; give the activation back. The
-    // parent is the remembered screen, so this runs no handler.
-    const bool focused = QGuiApplication::focusWindow() == parent->windowHandle();
-    if (restoring) {
-        // Asked now, after the box is gone, and stamped now: mutter focuses the box once more
-        // while it restores the screen, and refuses an activation older than that.
-        m_order->ActivateNow(parent->windowHandle());
-    } else {
-        parent->activateWindow();
-    }
-    m_rules->BoxClosed(parent, m_order->HasWindowManager() && !focused, restoring);
+    const ScreenRestore::AfterBox after = restore.BoxGone();
+    // The parent is the remembered screen: it settles and runs no handler.
+    m_activation->BoxClosed(parent, m_order->HasWindowManager() && !after.hadFocus,
+                            after.restoring);
 }
 
 void ScreenDirector::End() {
@@ -611,6 +150,35 @@ void ScreenDirector::End() {
         window->hide();
     }
     QCoreApplication::exit(0);
+}
+
+void ScreenDirector::RegisterSurface(SurfaceWidget* surface) {
+    m_sparing->Register(*surface);
+}
+
+void ScreenDirector::OnWindowActivated(ScreenWindow* screen) {
+    m_activation->Reported(*screen);
+}
+
+void ScreenDirector::OnHidden(ScreenWindow* screen) {
+    m_sparing->Hidden(*screen);
+    m_activation->Hidden(*screen);
+}
+
+void ScreenDirector::OnExposed(ScreenWindow* screen) {
+    m_activation->Exposed(*screen);
+}
+
+ScreenWindow* ScreenDirector::RememberedScreen() const {
+    return m_activation->Remembered();
+}
+
+bool ScreenDirector::Settling() const {
+    return m_activation->Settling();
+}
+
+QMessageBox* ScreenDirector::OpenMessage() const {
+    return m_activation->OpenBox();
 }
 
 }  // namespace vortena

@@ -11,7 +11,7 @@ class Navigator;
 // Makes the styles draw the focus cue in the window from now on.
 void ShowFocusCue(QWidget* window);
 
-// One window of the program: its controls, its public values and its handlers. ScreenDirector are
+// One window of the program: its controls, its public values and its handlers. Screens are
 // created on first use and never hidden or destroyed before the end.
 //
 // Places and sizes of controls are given in twips (1/1440 inch) inside the window and converted

@@ -6,9 +6,15 @@
 
 #include <QApplication>
 #include <QExposeEvent>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QResizeEvent>
+#include <QScreen>
 #include <QTest>
 #include <QWindow>
+#include <functional>
+#include <memory>
+#include <string>
 
 #include "captionbutton.h"
 #include "form1.h"
@@ -17,6 +23,7 @@
 #include "form4.h"
 #include "guitest.h"
 #include "screendirector.h"
+#include "scriptedscreens.h"
 #include "stepscrollbar.h"
 #include "surfacewidget.h"
 
@@ -24,86 +31,15 @@ using namespace vortena;
 
 namespace {
 
-class ScriptedWindowSystem : public WindowEvents {
-  public:
-    bool windowManager = true;
-    std::vector<std::function<void()>> roundTrips;
-
-    bool HasWindowManager() const override { return windowManager; }
-    void RoundTrip(QWindow*, std::function<void()> then) override {
-        roundTrips.push_back(std::move(then));
-    }
-    void FrameAsMessage(QWindow*) override {}
-    void MapAgain(QWindow*) override {}
-    void ActivateNow(QWindow* window) override { window->requestActivate(); }
-    bool IsAbove(QWindow*, const std::vector<QWindow*>&) const override { return true; }
-
-    // The server's answer to every round trip asked for so far.
-    void Answer() {
-        std::vector<std::function<void()>> due;
-        due.swap(roundTrips);
-        for (auto& then : due) {
-            then();
-        }
-    }
-};
-
-// Only the test reports activations: the offscreen platform's own reports would race with it.
-class NoPlatformActivation : public QObject {
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        return event->type() == QEvent::WindowActivate &&
-               qobject_cast<ScreenWindow*>(watched) != nullptr;
-    }
-};
-
 constexpr Color kBlack = 0x000000;
 
-class ActivationOrderTest : public testing::Test {
-  protected:
-    ActivationOrderTest() : screens(MakeEvents()) {
-        qApp->installEventFilter(&filter);
-        screens.form3().values.PQ = NumberCell::Number(5);
-        screens.form3().values.PM = NumberCell::Number(9);
-        screens.form3().values.PP = NumberCell::Number(0);
-        screens.form3().values.AA = NumberCell::Number(45);
-        screens.form3().values.AB = NumberCell::Number(45);
-    }
-    ~ActivationOrderTest() override {
-        qApp->removeEventFilter(&filter);
-        Settle();
-    }
+using ActivationOrderTest = ScriptedScreensTest;
 
-    std::unique_ptr<WindowEvents> MakeEvents() {
-        auto scripted = std::make_unique<ScriptedWindowSystem>();
-        events = scripted.get();
-        return scripted;
-    }
-
-    // Shows the screen and lets its activation settle: the window manager reports it, the server
-    // answers every round trip (the drawing screen's pause box and its raising ask more).
-    void ShowAndSettle(ScreenWindow& screen) {
-        screens.Show(screen);
-        screens.OnWindowActivated(&screen);
-        AnswerAll();
-        ASSERT_FALSE(screens.Settling());
-    }
-
-    void AnswerAll() {
-        Settle();
-        for (int pass = 0; pass < 10 && !events->roundTrips.empty(); ++pass) {
-            events->Answer();
-            Settle();
-        }
-    }
-
-    int Figures() { return screens.form3().values.Miocolor; }
-
-    NoPlatformActivation filter;
-    ScriptedWindowSystem* events = nullptr;
-    ScreenDirector screens;
-    MessageBoxes boxes;
-};
+void Redden(QLineEdit& field) {
+    QPalette palette = field.palette();
+    palette.setColor(QPalette::Base, QColor(255, 0, 0));
+    field.setPalette(palette);
+}
 
 TEST_F(ActivationOrderTest, AShownScreenRunsOnceAfterOneRoundTripWhetherItsReportComesOrNot) {
     Form2& form2 = screens.form2();
@@ -407,5 +343,198 @@ TEST_F(ActivationOrderTest, AFocusPassedThroughAndTakenBackRunsNothing) {
     EXPECT_EQ(screens.RememberedScreen(), &screens.form3());
     EXPECT_EQ(Figures(), 1);
 }
+
+}  // namespace
+
+namespace {
+
+// Keeps the window system's resizes of a window from its widget while holding: the frame keeps
+// the size it had before the manager maximised it.
+class HeldFrame : public QObject {
+  public:
+    explicit HeldFrame(ScreenWindow& screen) : m_screen(screen) {
+        screen.windowHandle()->installEventFilter(this);
+    }
+    // The manager's maximise reaches the widget now.
+    void Release() {
+        m_holding = false;
+        QResizeEvent resize(m_screen.windowHandle()->size(), m_screen.size());
+        QCoreApplication::sendEvent(m_screen.windowHandle(), &resize);
+    }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        return m_holding && event->type() == QEvent::Resize;
+    }
+
+  private:
+    ScreenWindow& m_screen;
+    bool m_holding = true;
+};
+
+// Under a manager, a screen that opens maximised runs once the manager has maximised it (one may
+// map a window first and maximise it after), or at the user's first click on it; once the manager
+// has gone, nothing maximises, and it runs at the round trip whatever its size.
+struct MaximisedFrame {
+    const char* name;
+    bool managerGone;
+    bool userClicks;  // before the maximise
+};
+
+class MaximisedFrameTest : public ScriptedScreensTest,
+                           public testing::WithParamInterface<MaximisedFrame> {};
+
+TEST_P(MaximisedFrameTest, AScreenThatOpensMaximisedRunsAtItsFinalSize) {
+    Form2& form2 = screens.form2();
+    form2.values.Incr = 0.9;
+    events->windowManager = !GetParam().managerGone;
+    HeldFrame frame(form2);
+    screens.Show(form2);
+    screens.OnWindowActivated(&form2);
+    AnswerAll();
+    ASSERT_TRUE(form2.IsExposed());
+    ASSERT_LT(form2.frameGeometry().width(), form2.screen()->availableGeometry().width());
+    if (GetParam().managerGone) {
+        EXPECT_EQ(form2.values.Incr, 0.51) << "waited for a maximise that no manager makes";
+        EXPECT_FALSE(screens.Settling());
+        return;
+    }
+    EXPECT_EQ(form2.values.Incr, 0.9) << "ran at the size it had before the maximise";
+    EXPECT_TRUE(screens.Settling());
+    if (GetParam().userClicks) {
+        // "OK - continua": the activation first, so the click refuses.
+        QTest::mouseClick(form2.windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          form2.Command1->geometry().center());
+        AnswerAll();
+        EXPECT_EQ(boxes.Texts(), QStringList({"Impostare la risoluzione SCHERMO"}));
+    } else {
+        frame.Release();
+        Settle();
+        EXPECT_TRUE(boxes.seen.empty());
+    }
+    EXPECT_EQ(form2.values.Incr, 0.51);
+    EXPECT_FALSE(screens.Settling());
+}
+
+INSTANTIATE_TEST_SUITE_P(Managers, MaximisedFrameTest,
+                         testing::Values(MaximisedFrame{"MaximisedLater", false, false},
+                                         MaximisedFrame{"TheUserClicksFirst", false, true},
+                                         MaximisedFrame{"ManagerGone", true, false}),
+                         [](const testing::TestParamInfo<MaximisedFrame>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// With no manager, nothing reports the shown screen's focus, so a report of another screen that
+// comes before the round trip is the user's move, not an earlier change.
+TEST_F(ActivationOrderTest, WithTheManagerGoneAnotherScreensReportIsTheUsersMove) {
+    ShowAndSettle(screens.form1());
+    events->windowManager = false;
+    screens.Show(screens.form2());
+    screens.OnWindowActivated(&screens.form1());
+    AnswerAll();
+    EXPECT_EQ(screens.form2().values.Incr, 0.51);
+    EXPECT_EQ(screens.RememberedScreen(), &screens.form1());
+}
+
+// The drawing screen minimised while its pause box is open, and the box answered: the screen is
+// asked back while the answer is the newest input, before the box goes (mutter refuses it later),
+// mapped again once the box is gone (openbox took the first request for one of the box's), and
+// activated with the server's time (mutter focuses the box once more meanwhile). The focus that
+// the manager gives Form3 as the box goes, even after the settling's round trip, is its pick, not
+// the user's move; Form4's own report ends that.
+struct PauseAnswer {
+    const char* name;
+    bool minimised;
+    std::function<void(QMessageBox&)> answer;
+};
+
+class PauseRestoreTest : public ScriptedScreensTest,
+                         public testing::WithParamInterface<PauseAnswer> {};
+
+// Whether the screen was minimised when the box was hidden. As the box goes, the manager
+// focuses the screen below it (mutter, fluxbox, openbox), once the program's own requests so far
+// have been carried out: offscreen the restore itself gives the focus at once.
+class AtTheBoxsHide : public QObject {
+  public:
+    AtTheBoxsHide(QMessageBox& box, const QWidget& screen, QWindow& below)
+        : m_screen(screen), m_below(below) {
+        box.installEventFilter(this);
+    }
+    bool minimised = false;
+    bool seen = false;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Hide && !seen) {
+            seen = true;
+            minimised = m_screen.isMinimized();
+            QCoreApplication::processEvents();
+            m_below.requestActivate();
+            QCoreApplication::processEvents();
+        }
+        return false;
+    }
+
+  private:
+    const QWidget& m_screen;
+    QWindow& m_below;
+};
+
+TEST_P(PauseRestoreTest, TheScreenUnderThePauseComesBackAndTheManagersPickRunsNothing) {
+    Form3& form3 = screens.form3();
+    Form4& form4 = screens.form4();
+    ShowAndSettle(screens.form2());
+    ShowAndSettle(form3);
+    std::unique_ptr<AtTheBoxsHide> hide;
+    boxes.onShown = [&](QMessageBox& box) {
+        hide = std::make_unique<AtTheBoxsHide>(box, form4, *form3.windowHandle());
+        if (GetParam().minimised) {
+            form4.showMinimized();
+            ASSERT_TRUE(form4.isMinimized());
+        }
+        GetParam().answer(box);
+    };
+    events->asked.clear();
+    screens.Show(form4);
+    screens.OnWindowActivated(&form4);
+    Settle();
+    events->Answer();  // Form4 draws and pauses; the box is answered
+    ASSERT_EQ(boxes.Texts(), QStringList({" Figura di base"}));
+    ASSERT_TRUE(hide != nullptr && hide->seen);
+    EXPECT_FALSE(form4.isMinimized());
+    Redden(*form3.Text1);
+    if (!GetParam().minimised) {
+        EXPECT_TRUE(events->asked.isEmpty()) << events->asked.join(", ").toStdString();
+        // The box goes, the manager focuses Form3: the user's move.
+        AnswerAll();
+        screens.OnWindowActivated(&form3);
+        AnswerAll();
+        EXPECT_EQ(screens.RememberedScreen(), &form3);
+        return;
+    }
+    EXPECT_FALSE(hide->minimised) << "not asked back before the box went";
+    EXPECT_EQ(events->asked, QStringList({"map Form4", "activate Form4"}));
+    AnswerAll();
+    screens.OnWindowActivated(&form3);
+    AnswerAll();
+    EXPECT_EQ(screens.RememberedScreen(), &form4);
+    EXPECT_EQ(Background(form3.Text1), QColor(255, 0, 0)) << "the manager's pick ran Form3";
+    screens.OnWindowActivated(&form4);
+    AnswerAll();
+    // Restored: the user's own move counts again.
+    screens.OnWindowActivated(&form3);
+    AnswerAll();
+    EXPECT_EQ(screens.RememberedScreen(), &form3);
+    EXPECT_EQ(Background(form3.Text1), QColor(255, 255, 255));
+    EXPECT_EQ(boxes.Texts(), QStringList({" Figura di base"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, PauseRestoreTest,
+    testing::Values(PauseAnswer{"ByItsButton", true,
+                                [](QMessageBox& box) { box.buttons().first()->click(); }},
+                    PauseAnswer{"ThroughItsFrame", true, [](QMessageBox& box) { box.close(); }},
+                    PauseAnswer{"NotMinimised", false, [](QMessageBox& box) { box.close(); }}),
+    [](const testing::TestParamInfo<PauseAnswer>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -58,11 +58,17 @@ struct Case {
     // program shows S, which has the focus already; "report:S" the window system reports S's
     // focus; "answer" the server answers the round trip asked last, "stale" one asked earlier;
     // "input:S" a click or key reaches S; "box" a box opens, "closed:S" it is dismissed over S,
-    // "restoring:S" over S that was minimised and that the program restores; "hidden:S" S is
-    // closed.
+    // "restoring:S" over S that was minimised and that the program restores, "closed" over no
+    // screen; "hidden:S" S is closed.
     const char* events;
     // The activations that run, in order.
     const char* runs;
+    // The screens whose handler opens a box, closed over it before the handler returns (the
+    // drawing screen's pause).
+    const char* boxFrom = "";
+    // The screens whose input waits for an activation once the events are in; not checked if
+    // null.
+    const char* waiting = nullptr;
 };
 
 std::vector<std::string> Words(const std::string& text) {
@@ -79,6 +85,8 @@ class ActivationRulesTest : public testing::TestWithParam<Case> {};
 TEST_P(ActivationRulesTest, RunsWhatTheUserCausedAndNothingElse) {
     Recorder effects;
     Activation rules(effects);
+    effects.rules = &rules;
+    effects.boxFrom = GetParam().boxFrom;
     for (const std::string& event : Words(GetParam().events)) {
         const std::string verb = event.substr(0, event.find(':'));
         const std::string screen =
@@ -100,7 +108,7 @@ TEST_P(ActivationRulesTest, RunsWhatTheUserCausedAndNothingElse) {
         } else if (verb == "box") {
             rules.BoxOpened();
         } else if (verb == "closed") {
-            rules.BoxClosed(Named(screen), true);
+            rules.BoxClosed(screen.empty() ? nullptr : Named(screen), true);
         } else if (verb == "restoring") {
             rules.BoxClosed(Named(screen), true, true);
         } else if (verb == "hidden") {
@@ -114,6 +122,15 @@ TEST_P(ActivationRulesTest, RunsWhatTheUserCausedAndNothingElse) {
         runs += (runs.empty() ? "" : " ") + run;
     }
     EXPECT_EQ(runs, GetParam().runs) << GetParam().events;
+    if (GetParam().waiting != nullptr) {
+        std::string waiting;
+        for (const char* screen : {kForm1, kForm2, kForm3, kForm4}) {
+            if (rules.InputWaits(screen)) {
+                waiting += (waiting.empty() ? "" : " ") + NameOf(screen);
+            }
+        }
+        EXPECT_EQ(waiting, GetParam().waiting) << "input waiting after " << GetParam().events;
+    }
     // Whatever happened, nothing is left waiting once the last round trip is answered.
     if (!effects.asked.empty() && rules.state() != Activation::State::Box) {
         rules.Answered(effects.asked.back());
@@ -206,7 +223,88 @@ INSTANTIATE_TEST_SUITE_P(
              "show:Form2 report:Form2 answer report:Form1 input:Form2 answer", "Form2 Form1 Form2"},
         Case{"AClickOnTheActiveScreen", "show:Form3 report:Form3 answer input:Form3", "Form3"},
         // A screen closed while it settles runs nothing.
-        Case{"HiddenWhileSettling", "show:Form2 hidden:Form2 answer", ""}),
+        Case{"HiddenWhileSettling", "show:Form2 hidden:Form2 answer", ""},
+
+        // Every way into and out of each state. Idle: a repeated answer decides nothing; a
+        // screen closed and shown again, or brought back by the user, runs again; another one
+        // closed changes nothing.
+        Case{"IdleARepeatedAnswerRunsNothing", "show:Form2 report:Form2 answer answer", "Form2", "",
+             "Form1 Form3 Form4"},
+        Case{"IdleTheRememberedScreenClosedRunsWhenShownAgain",
+             "show:Form2 report:Form2 answer hidden:Form2 show:Form2 answer", "Form2 Form2"},
+        Case{"IdleTheRememberedScreenClosedRunsWhenTheUserComesBack",
+             "show:Form2 report:Form2 answer hidden:Form2 report:Form2 answer", "Form2 Form2"},
+        Case{"IdleAnotherScreenClosedChangesNothing",
+             "show:Form2 report:Form2 answer hidden:Form3 report:Form2 answer", "Form2", "",
+             "Form1 Form3 Form4"},
+        // Settling: every click or key waits while the shown screen's activation is due, none on
+        // it once a box's dismissal settles it; a second show overtakes the first; a manager that
+        // passes the focus through another screen before the answer runs nothing more; a screen
+        // closed while the focus was on its way to it is not run.
+        Case{"SettlingEveryInputWaitsWhileTheRunIsDue", "show:Form2", "", "",
+             "Form1 Form2 Form3 Form4"},
+        Case{"SettlingAfterABoxItsInputWaitsForNothing",
+             "show:Form2 report:Form2 answer box closed:Form2", "Form2", "", "Form1 Form3 Form4"},
+        Case{"SettlingOvertakenByAnotherShowRunsOnlyThatOne", "show:Form2 show:Form3 answer",
+             "Form3", "", "Form1 Form2 Form4"},
+        Case{"SettlingAPassThroughBeforeTheAnswerRunsOnlyTheShown",
+             "show:Form4 report:Form4 report:Form3 report:Form4 answer", "Form4"},
+        Case{"SettlingTheFocusOnItsWayToAScreenThatCloses",
+             "show:Form3 report:Form3 report:Form4 hidden:Form4 answer", "Form3", "",
+             "Form1 Form2 Form4"},
+        // A click on another screen while the shown one settles, and the shown one's handler
+        // opens a box: the box's dismissal settles that screen again, and the click runs no more.
+        Case{"SettlingInputWhoseFirstRunOpensABox", "show:Form4 input:Form3 answer", "Form4",
+             "Form4", "Form1 Form2 Form3"},
+        // Moving: every input waits while the focus stands on another screen, none on the
+        // remembered one once the focus is back; a show overtakes the move; the focus on its way
+        // to a screen that closes runs nothing; a click back on the screen left runs the one
+        // moved to, and only that if its handler opens a box.
+        Case{"MovingEveryInputWaits", "show:Form3 report:Form3 answer report:Form4", "Form3", "",
+             "Form1 Form2 Form3 Form4"},
+        Case{"MovingTheFocusBackBeforeTheAnswer",
+             "show:Form3 report:Form3 answer report:Form4 report:Form3", "Form3", "",
+             "Form1 Form2 Form4"},
+        Case{"MovingOvertakenByAShow",
+             "show:Form3 report:Form3 answer report:Form4 show:Form2 answer", "Form3 Form2"},
+        Case{"MovingToAScreenThatCloses",
+             "show:Form3 report:Form3 answer report:Form4 hidden:Form4 answer", "Form3", "",
+             "Form1 Form2 Form4"},
+        Case{"MovingInputWhoseRunOpensABox",
+             "show:Form3 report:Form3 answer report:Form4 input:Form3 answer", "Form3 Form4",
+             "Form4", "Form1 Form2 Form3"},
+        // Box: nothing is kept while it is open (Qt refuses the input); closed over no screen,
+        // the next move counts.
+        Case{"BoxNothingIsKeptWhileItIsOpen", "show:Form2 report:Form2 answer box", "Form2", "",
+             ""},
+        Case{"BoxClosedOverNoScreen",
+             "show:Form2 report:Form2 answer box closed report:Form3 answer", "Form2 Form3"},
+        // Restoring: entered only if the restored screen's own report has not come by the
+        // settling's answer; every input but on it waits; ended by its report, the user's first
+        // click or key, a show, or its closing, after which other screens' reports count again.
+        Case{"RestoringTheOwnReportBeforeTheAnswer",
+             "show:Form4 report:Form4 answer box restoring:Form4 report:Form4 answer report:Form3 "
+             "answer",
+             "Form4 Form3"},
+        Case{"RestoringOnlyTheOthersInputWaits",
+             "show:Form4 report:Form4 answer box restoring:Form4 answer", "Form4", "",
+             "Form1 Form2 Form3"},
+        Case{"RestoringEndedByTheFirstClick",
+             "show:Form4 report:Form4 answer box restoring:Form4 answer input:Form3 report:Form2 "
+             "answer",
+             "Form4 Form3 Form2"},
+        Case{"RestoringEndedByAShow",
+             "show:Form4 report:Form4 answer box restoring:Form4 answer show:Form3 answer "
+             "report:Form2 answer",
+             "Form4 Form3 Form2"},
+        Case{"RestoringEndedByItsClosing",
+             "show:Form4 report:Form4 answer box restoring:Form4 answer hidden:Form4 report:Form3 "
+             "answer",
+             "Form4 Form3"},
+        // Without a manager no report of the shown screen is expected: another screen's report is
+        // the user's move.
+        Case{"NoWindowManagerAnotherScreensReportIsAMove", "shown:Form2 report:Form1 answer",
+             "Form2 Form1"}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 // The drawing screen's handler opens its pause box; focus reports while it is open raise it.

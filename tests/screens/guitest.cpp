@@ -37,6 +37,9 @@ void MessageBoxes::Poll() {
     if (onShown) {
         onShown(*box);
     }
+    if (!box->isVisible()) {
+        return;  // answered by onShown itself
+    }
     if (!box->buttons().isEmpty()) {
         box->buttons().first()->click();
     } else {

@@ -30,7 +30,7 @@ class MessageBoxes : public QObject {
     ~MessageBoxes() override;
 
     std::vector<Box> seen;
-    // Called with the box open, before it is dismissed.
+    // Called with the box open, before it is dismissed; it may answer the box itself.
     std::function<void(QMessageBox&)> onShown;
 
     QStringList Texts() const;

@@ -1,0 +1,150 @@
+#include "screenactivation.h"
+
+#include <QMessageBox>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+
+#include "screenset.h"
+#include "screenwindow.h"
+#include "sparing.h"
+#include "windowsystemorder.h"
+
+namespace vortena {
+
+ScreenActivation::ScreenActivation(const ScreenSet& screens, WindowEvents& events, Sparing& sparing)
+    : m_screens(screens), m_events(events), m_sparing(sparing), m_rules(*this) {}
+
+void ScreenActivation::Shown(ScreenWindow& screen, bool reportExpected) {
+    m_rules.Shown(&screen, reportExpected);
+}
+
+void ScreenActivation::Reported(ScreenWindow& screen) {
+    if (!m_screens.Ending()) {
+        m_rules.Reported(&screen);
+    }
+}
+
+void ScreenActivation::Exposed(ScreenWindow& screen) {
+    if (&screen != m_awaitingExposure || !screen.IsExposed() || !AtItsSize(screen)) {
+        return;
+    }
+    // Outside the expose's own delivery, so that a box the handler opens does not nest in it.
+    QTimer::singleShot(0, &screen, [this, &screen] {
+        if (m_awaitingExposure == &screen) {
+            RunNow(screen);
+        }
+    });
+}
+
+void ScreenActivation::Hidden(ScreenWindow& screen) {
+    if (m_awaitingExposure == &screen) {
+        m_awaitingExposure = nullptr;
+    }
+    m_rules.Hidden(&screen);
+}
+
+ScreenWindow* ScreenActivation::Remembered() const {
+    return ScreenOf(m_rules.Remembered());
+}
+
+bool ScreenActivation::Settling() const {
+    return m_rules.state() == Activation::State::Settling ||
+           m_rules.state() == Activation::State::Moving || m_awaitingExposure != nullptr;
+}
+
+bool ScreenActivation::InputWaits(const ScreenWindow& screen) const {
+    return m_rules.InputWaits(&screen) || m_awaitingExposure == &screen;
+}
+
+void ScreenActivation::RunForInput(ScreenWindow& screen) {
+    m_rules.Input(&screen);
+    // The user's input on it does not wait for the window's final size.
+    if (m_awaitingExposure == &screen) {
+        RunNow(screen);
+    }
+}
+
+void ScreenActivation::BoxOpened(QMessageBox& box) {
+    m_openBox = &box;
+    ++m_boxesOpened;
+    m_rules.BoxOpened();
+}
+
+void ScreenActivation::BoxAnswered() {
+    m_openBox = nullptr;
+}
+
+void ScreenActivation::BoxClosed(ScreenWindow* screen, bool reportExpected, bool restoring) {
+    m_rules.BoxClosed(screen, reportExpected, restoring);
+}
+
+ScreenWindow* ScreenActivation::ScreenOf(Activation::Window window) const {
+    for (ScreenWindow* screen : m_screens.Made()) {
+        if (screen == window) {
+            return screen;
+        }
+    }
+    return nullptr;
+}
+
+void ScreenActivation::AskRoundTrip(unsigned token) {
+    // Any window of the program carries the marker.
+    ScreenWindow* through = ScreenOf(m_rules.SettlingScreen());
+    if (through == nullptr) {
+        through = Remembered();
+    }
+    if (through == nullptr && !m_screens.Made().empty()) {
+        through = m_screens.Made().front();
+    }
+    m_events.RoundTrip(through != nullptr ? through->windowHandle() : nullptr, [this, token] {
+        if (!m_screens.Ending()) {
+            m_rules.Answered(token);
+        }
+    });
+}
+
+void ScreenActivation::Settled(Activation::Window window) {
+    ScreenWindow* screen = ScreenOf(window);
+    // The screen just settled lies on top: a surface that keeps nothing under it is lost.
+    if (screen != nullptr && !m_screens.Ending()) {
+        m_sparing.OnTop(*screen);
+    }
+}
+
+void ScreenActivation::RunHandler(Activation::Window window) {
+    ScreenWindow* screen = ScreenOf(window);
+    if (screen == nullptr || m_screens.Ending()) {
+        return;
+    }
+    Settled(window);
+    if (!screen->IsExposed() || !AtItsSize(*screen)) {
+        m_awaitingExposure = screen;
+        return;
+    }
+    RunNow(*screen);
+}
+
+void ScreenActivation::RaiseBox() {
+    if (m_openBox != nullptr) {
+        m_openBox->raise();
+        m_openBox->activateWindow();
+    }
+}
+
+bool ScreenActivation::AtItsSize(const ScreenWindow& screen) const {
+    if (!screen.OpensMaximised() || !screen.isMaximized() || !m_events.HasWindowManager() ||
+        screen.screen() == nullptr) {
+        return true;
+    }
+    return screen.frameGeometry().width() >= screen.screen()->availableGeometry().width();
+}
+
+void ScreenActivation::RunNow(ScreenWindow& screen) {
+    m_awaitingExposure = nullptr;
+    m_sparing.BeforeActivation(screen);
+    screen.Form_Activate();
+    m_sparing.AfterActivation(screen);
+}
+
+}  // namespace vortena
