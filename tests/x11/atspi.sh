@@ -7,10 +7,17 @@ HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 eval "x11_$(declare -f cleanup)"
 # stop_atspi: ends every group started here, and waits for their leaders, which are this
 # shell's children (a leader left running would keep the final wait of the cleanup waiting).
+# Orca's group is killed outright: Orca answers SIGTERM by saying goodbye over the buses, and
+# one that is busy or stuck (seen after a failed walk on loaded cores) never ends on it.
+ORCA_GROUP=""
 stop_atspi() {
     local group
     for group in "${ATSPI_GROUPS[@]}"; do
-        kill -- "-$group" 2>/dev/null || true
+        if [[ $group == "$ORCA_GROUP" ]]; then
+            kill -KILL -- "-$group" 2>/dev/null || true
+        else
+            kill -- "-$group" 2>/dev/null || true
+        fi
         wait "$group" 2>/dev/null || true
     done
     ATSPI_GROUPS=()
@@ -61,7 +68,8 @@ start_orca() {
         setsid bash -c 'echo $$ >"$1"; exec /usr/bin/python3 "$2"' _ "$ARTIFACTS/orca.group" \
         "$HERE/orca/run_orca.py" >"$ARTIFACTS/orca.log" 2>&1 &
     wait_until 10 "Orca's process" test -s "$ARTIFACTS/orca.group"
-    ATSPI_GROUPS+=("$(cat "$ARTIFACTS/orca.group")")
+    ORCA_GROUP=$(cat "$ARTIFACTS/orca.group")
+    ATSPI_GROUPS+=("$ORCA_GROUP")
     wait_until 30 "Orca's first words" test -s "$SPEECH_LOG"
 }
 
