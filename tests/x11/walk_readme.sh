@@ -45,8 +45,7 @@ eval "x11_$(declare -f cleanup)"
 cleanup() {
     local status=$?
     [[ -n "$APP_PID" ]] && kill -- "-$APP_PID" 2>/dev/null || true
-    (exit "$status")
-    x11_cleanup
+    x11_cleanup "$status"
 }
 trap cleanup EXIT
 

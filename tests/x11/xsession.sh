@@ -23,8 +23,11 @@ fail() {
     exit 1
 }
 
+# cleanup [STATUS]: what the walk started ends; the screenshots go unless the walk failed. A walk
+# that adds to it passes its own exit status on, since a command run to restore $? would end the
+# shell there under set -e.
 cleanup() {
-    local status=$?
+    local status=${1:-$?}
     [[ -n "$APP_PID" ]] && kill "$APP_PID" 2>/dev/null || true
     if [[ -n "$WM_PID" ]]; then
         # A manager started through dbus-run-session runs as its child.
