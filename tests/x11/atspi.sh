@@ -7,28 +7,41 @@ HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 eval "x11_$(declare -f cleanup)"
 # stop_atspi: ends every group started here, and waits for their leaders, which are this
 # shell's children (a leader left running would keep the final wait of the cleanup waiting).
+# Orca's group is killed outright: Orca answers SIGTERM by saying goodbye over the buses, and
+# one that is busy or stuck (seen after a failed walk on loaded cores) never ends on it. Then
+# the session bus, which is in no group of these.
+ORCA_GROUP=""
+ATSPI_SESSION_BUS_PID=""
 stop_atspi() {
     local group
     for group in "${ATSPI_GROUPS[@]}"; do
-        kill -- "-$group" 2>/dev/null || true
+        if [[ $group == "$ORCA_GROUP" ]]; then
+            kill -KILL -- "-$group" 2>/dev/null || true
+        else
+            kill -- "-$group" 2>/dev/null || true
+        fi
         wait "$group" 2>/dev/null || true
     done
     ATSPI_GROUPS=()
+    [[ -z "$ATSPI_SESSION_BUS_PID" ]] || kill "$ATSPI_SESSION_BUS_PID" 2>/dev/null || true
+    ATSPI_SESSION_BUS_PID=""
 }
 cleanup() {
     local status=$?
     stop_atspi
-    (exit "$status")
-    x11_cleanup
+    x11_cleanup "$status"
 }
 trap cleanup EXIT
 
 # start_atspi: the session bus, the accessibility bus and its registry, for $DISPLAY.
 start_atspi() {
     local env_file="$ARTIFACTS/bus.env"
-    # setsid: the bus daemons that dbus-launch and the launcher fork stay in this group.
+    # setsid: the launcher and the accessibility bus it forks stay in this group; the session
+    # bus that dbus-launch starts leaves it (it forks into a session of its own), so its process
+    # is named in the file too and ended by itself.
     setsid bash -c 'echo $$ >"$1"; eval "$(dbus-launch --sh-syntax)"; export DBUS_SESSION_BUS_ADDRESS
         echo "export DBUS_SESSION_BUS_ADDRESS=\"$DBUS_SESSION_BUS_ADDRESS\"" >"$1.tmp"
+        echo "ATSPI_SESSION_BUS_PID=$DBUS_SESSION_BUS_PID" >>"$1.tmp"
         mv "$1.tmp" "$2"
         /usr/libexec/at-spi-bus-launcher --launch-immediately &
         exec sleep infinity' _ "$ARTIFACTS/bus.group" "$env_file" >"$ARTIFACTS/atspi.log" 2>&1 &
@@ -61,7 +74,8 @@ start_orca() {
         setsid bash -c 'echo $$ >"$1"; exec /usr/bin/python3 "$2"' _ "$ARTIFACTS/orca.group" \
         "$HERE/orca/run_orca.py" >"$ARTIFACTS/orca.log" 2>&1 &
     wait_until 10 "Orca's process" test -s "$ARTIFACTS/orca.group"
-    ATSPI_GROUPS+=("$(cat "$ARTIFACTS/orca.group")")
+    ORCA_GROUP=$(cat "$ARTIFACTS/orca.group")
+    ATSPI_GROUPS+=("$ORCA_GROUP")
     wait_until 30 "Orca's first words" test -s "$SPEECH_LOG"
 }
 

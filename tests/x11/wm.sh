@@ -39,8 +39,9 @@ wm_reparented() {
 }
 
 # start_wm: the manager runs and manages windows: a probe window shown after it started has been
-# framed (i3 does not frame in the tabbed layout's sense but still reparents). Returns 1 when the
-# probe was never framed.
+# framed (i3 does not frame in the tabbed layout's sense but still reparents) and, where the
+# manager lists its windows, taken off its list once closed, so that its event loop is running.
+# Fails naming the condition that did not come within 30 s.
 start_wm() {
     local home="$ARTIFACTS/wm-home" log="$ARTIFACTS/wm.log"
     mkdir -p "$home"
@@ -77,24 +78,61 @@ start_wm() {
     esac
     WM_PID=$!
     xmessage -name wmprobe "probe" >/dev/null 2>&1 &
-    local probe_pid=$! probe="" framed=no
-    for _ in $(seq 400); do
-        kill -0 "$WM_PID" 2>/dev/null || fail "$WM ended at start (see $log)"
-        probe=${probe:-$(xdotool search --name '^wmprobe$' 2>/dev/null | head -1 || true)}
-        if [[ -n "$probe" ]] && wm_reparented "$probe"; then
-            framed=yes
-            break
-        fi
-        sleep 0.05
-    done
+    local probe_pid=$!
+    WM_PROBE=""
+    wm_wait 30 "$WM to frame the probe window" probe_framed
+    if wm_has_hints; then
+        wm_wait 30 "$WM's hints on the root window" root_has_hints
+        wm_wait 30 "$WM to list the probe window in _NET_CLIENT_LIST" probe_listed
+    fi
     kill "$probe_pid" 2>/dev/null || true
     wait "$probe_pid" 2>/dev/null || true
-    [[ $framed == yes ]] || return 1
     if wm_has_hints; then
-        wait_until 10 "$WM's hints on the root window" \
-            bash -c "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'"
+        wm_wait 30 "$WM to take the closed probe window off _NET_CLIENT_LIST" probe_unlisted
     fi
 }
+
+# wm_wait SECONDS WHAT COMMAND...: as wait_until, while the manager runs; each time round the
+# manager is woken. Openbox 3.6 takes the events that arrive during its start-up into a queue of
+# its own, and its event loop then waits for the X connection alone: a window mapped in that
+# moment stays unframed until another event reaches the manager. A property changed on the root
+# window is such an event, one that each manager receives and none acts on. A failure says which
+# condition it waited for and what it saw last.
+wm_wait() {
+    local deadline=$(($(date +%s%N) + $1 * 1000000000)) what=$2 wakes=0
+    shift 2
+    until "$@"; do
+        kill -0 "$WM_PID" 2>/dev/null || fail "$WM ended at start (see $ARTIFACTS/wm.log)"
+        (($(date +%s%N) < deadline)) ||
+            fail "timed out waiting for: $what (seen: $WM_SEEN; woken $wakes times; see $ARTIFACTS/wm.log)"
+        xprop -root -format _VORTENA_WALK_WAKE 32c -set _VORTENA_WALK_WAKE "$wakes" 2>/dev/null || true
+        wakes=$((wakes + 1))
+        sleep 0.05
+    done
+}
+
+# The conditions of start_wm; each leaves in WM_SEEN what it saw.
+probe_framed() {
+    WM_PROBE=${WM_PROBE:-$(xdotool search --name '^wmprobe$' 2>/dev/null | head -1 || true)}
+    WM_SEEN="no window named wmprobe"
+    [[ -n "$WM_PROBE" ]] || return 1
+    WM_SEEN="probe $(printf '0x%x' "$WM_PROBE") $(xwininfo -id "$WM_PROBE" 2>/dev/null | awk '/Map State:/{print $3}')"
+    WM_SEEN+=", its parent the root window"
+    wm_reparented "$WM_PROBE"
+}
+root_has_hints() {
+    WM_SEEN="_NET_SUPPORTING_WM_CHECK: $(xprop -root _NET_SUPPORTING_WM_CHECK 2>&1)"
+    [[ $WM_SEEN == *"window id"* ]]
+}
+probe_listed() {
+    local w
+    WM_SEEN="_NET_CLIENT_LIST: $(xprop -root _NET_CLIENT_LIST 2>&1); probe $(printf '0x%x' "$WM_PROBE")"
+    for w in $(xprop -root _NET_CLIENT_LIST 2>/dev/null | sed -n 's/.*# //p' | tr -d ,); do
+        (($(printf '%d' "$w") == WM_PROBE)) && return 0
+    done
+    return 1
+}
+probe_unlisted() { ! probe_listed; }
 
 # start_wayland_session SIZE: mutter as a headless Wayland compositor with a virtual monitor; the
 # program is an X client of the Xwayland that mutter starts, whose display and authority file

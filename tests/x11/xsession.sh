@@ -23,8 +23,11 @@ fail() {
     exit 1
 }
 
+# cleanup [STATUS]: what the walk started ends; the screenshots go unless the walk failed. A walk
+# that adds to it passes its own exit status on, since a command run to restore $? would end the
+# shell there under set -e.
 cleanup() {
-    local status=$?
+    local status=${1:-$?}
     [[ -n "$APP_PID" ]] && kill "$APP_PID" 2>/dev/null || true
     if [[ -n "$WM_PID" ]]; then
         # A manager started through dbus-run-session runs as its child.
@@ -45,37 +48,17 @@ start_x() {
         start_wayland_session "$size"
         return 0
     fi
-    local attempt stale=()
-    # A server and its manager where no probe window was ever framed (seen now and then on display
-    # 0 here, cause unknown) are set aside while another server starts, so that it takes another
-    # display; three times at most.
-    for attempt in 1 2 3; do
-        if start_x_once "$size"; then
-            ((${#stale[@]} == 0)) || kill "${stale[@]}" 2>/dev/null || true
-            return 0
-        fi
-        echo "--- attempt $attempt on $DISPLAY: $WM framed no window; another X server and $WM"
-        stale+=("$WM_PID" "$XVFB_PID")
-    done
-    kill "${stale[@]}" 2>/dev/null || true
-    WM_PID="" XVFB_PID=""
-    fail "$WM did not start managing windows"
-}
-
-start_x_once() {
-    local size=$1
-    # The server picks a free display itself and writes its number: walks side by side never
-    # share one.
+    # The server picks a free display itself and writes its number once it accepts clients: walks
+    # side by side never share one.
     : >"$ARTIFACTS/display"
     Xvfb -displayfd 3 -screen 0 "${size}x24" -noreset -nolisten tcp \
         3>"$ARTIFACTS/display" >"$ARTIFACTS/xvfb.log" 2>&1 &
     XVFB_PID=$!
-    for _ in $(seq 400); do
-        grep -q '^[0-9]' "$ARTIFACTS/display" && break
+    xvfb_named_display() {
         kill -0 "$XVFB_PID" 2>/dev/null || fail "Xvfb ended at start (see $ARTIFACTS/xvfb.log)"
-        sleep 0.05
-    done
-    grep -q '^[0-9]' "$ARTIFACTS/display" || fail "Xvfb named no display"
+        grep -q '^[0-9]' "$ARTIFACTS/display"
+    }
+    wait_until 30 "Xvfb to write its display number (see $ARTIFACTS/xvfb.log)" xvfb_named_display
     export DISPLAY=":$(head -1 "$ARTIFACTS/display")"
     if [[ -n "${XFT_DPI:-}" ]]; then
         set_xft_dpi "$XFT_DPI"
