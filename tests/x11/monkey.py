@@ -21,7 +21,10 @@ The model is small on purpose, and only ever predicts what it can know for sure:
   - keys: Tab, Shift+Tab, Escape and arrows (never on Form2, whose scroll bar takes them) only move
     the focus or the caret; text is typed only into a field just clicked and selected; Return
     and the space bar are pressed only on a message box, once (the next one would press the
-    focused button of the screen under it, "ESCI" on Form4);
+    focused button of the screen under it, "ESCI" on Form4), and the space bar only while the
+    box's OK button has the focus;
+  - a screen brought forward through the task bar runs its activation as "AVANTI" does; Form4's,
+    after a check of Form3 that failed, draws nothing (a slot is empty) and opens no box;
   - nothing is done while a box is open except answering it, or clicking on its text;
   - "ESCI" is never pressed in the random part: the run ends with it.
 
@@ -419,11 +422,9 @@ class Monkey:
 
     def set_field(self):
         m = self.model
+        # Mostly a field that needs it, so that the run gets on to the drawing.
         invalid = [f for f in FIELDS if m.fields[f] not in VALID[f]]
-        if invalid and self.rng.random() < 0.7:
-            name, text = self.rng.choice(invalid), None
-        else:
-            name, text = self.rng.choice(FIELDS), None
+        name = self.rng.choice(invalid if invalid and self.rng.random() < 0.7 else FIELDS)
         if self.rng.random() < 0.25:
             text = self.rng.choice(INVALID)
         else:
@@ -518,11 +519,11 @@ class Monkey:
             return False
         if seen["visible boxes"] != len(want["boxes"]) or seen["drawing"] != want["drawing"]:
             return False
-        if "Form2" in self.model.shown:
-            low, high = self.model.bar
-            if seen["bar"] is None or not low <= seen["bar"] <= high:
-                return False
-        return True
+        return "Form2" not in self.model.shown or self.matches_bar(seen)
+
+    def matches_bar(self, seen):
+        low, high = self.model.bar
+        return seen["bar"] is not None and low <= seen["bar"] <= high
 
     def pixels_hold(self):
         """Form4's pixels: the newest figure's colour shows whole, and no colour of a figure
@@ -554,8 +555,12 @@ class Monkey:
                 break
             previous = seen
             if time.monotonic() > deadline:
-                raise Failure("after the burst, expected %s (Form2's bar in %s), saw %s"
-                              % (want, self.model.bar, seen))
+                want["visible boxes"] = len(want["boxes"])
+                want["bar"] = "%d to %d" % self.model.bar if "Form2" in self.model.shown else None
+                differ = ["%s: expected %r, saw %r" % (k, want[k], seen[k]) for k in want
+                          if seen[k] != want[k] and not (k == "bar" and self.matches_bar(seen))]
+                raise Failure("30 s after the burst the program, %s, differs from the model: %s"
+                              % ("idle" if seen["idle"] else "busy", "; ".join(differ)))
         if seen["bar"] is not None:
             self.model.bar = (seen["bar"], seen["bar"])
         if self.model.top == "Form4" and not self.model.box:
@@ -631,7 +636,7 @@ def main():
             monkey.burst()
         print("went through: %s" % ", ".join("%s %d" % kv for kv in sorted(monkey.seen.items())))
         monkey.finish()
-    except Failure as failure:
+    except (Failure, subprocess.SubprocessError) as failure:
         monkey.program.snapshot(os.path.join(ARTIFACTS, "monkey-failure.png"))
         print("FAILED after burst #%d: %s" % (monkey.bursts, failure), file=sys.stderr)
         print("replay: MONKEY_SEED=%d MONKEY_BURSTS=%d" % (seed, monkey.bursts), file=sys.stderr)
