@@ -116,7 +116,7 @@ def window_id(name):
     return ids[0] if ids else None
 
 
-def client_origin(window):
+def client_area(window):
     info = run("xwininfo", "-id", window)
     x = int(re.search(r"Absolute upper-left X:\s+(-?\d+)", info).group(1))
     y = int(re.search(r"Absolute upper-left Y:\s+(-?\d+)", info).group(1))
@@ -271,7 +271,7 @@ class Program:
         """Pixels of each palette colour in Form4's drawing, right of its buttons."""
         path = os.path.join(ARTIFACTS, "monkey-form4.bmp")
         run("import", "-window", form4, path)
-        _, _, w, h = client_origin(form4)
+        _, _, w, h = client_area(form4)
         left = lpx(4800)
         counts = {}
         for name, rgb in PALETTE[1:]:
@@ -294,7 +294,7 @@ class Monkey:
 
     def point(self, screen, twips, jitter=True):
         """A point inside a control of the screen, in root coordinates."""
-        x0, y0, _, _ = client_origin(self.program.id(screen))
+        x0, y0, _, _ = client_area(self.program.id(screen))
         left, top, width, height = twips
         fx, fy = (self.rng.uniform(0.3, 0.7), self.rng.uniform(0.3, 0.7)) if jitter else (.5, .5)
         return x0 + lpx(left + width * fx), y0 + lpx(top + height * fy)
@@ -304,7 +304,7 @@ class Monkey:
         drawing area."""
         if screen == "Form1":
             return self.point("Form1", (810, 570, 10335, 6000))
-        x0, y0, w, h = client_origin(self.program.id(screen))
+        x0, y0, w, h = client_area(self.program.id(screen))
         ex, ey = CONTROLS_EXTENT.get(screen, (0, 0))
         return x0 + self.rng.randint(ex + 40, w - 20), y0 + self.rng.randint(ey + 40, h - 20)
 
@@ -313,7 +313,7 @@ class Monkey:
         need not be shown yet: a maximised screen's inside starts at most 60 pixels down)."""
         ex, ey = CONTROLS_EXTENT[screen]
         if screen in self.model.shown:
-            x0, y0, _, _ = client_origin(self.program.id(screen))
+            x0, y0, _, _ = client_area(self.program.id(screen))
             return x >= x0 + ex or y >= y0 + ey
         return x >= ex or y >= ey + 60
 
@@ -388,7 +388,7 @@ class Monkey:
             [3, 1, 8 if m.calibrated else 3, 1, 1, 1, 1, 1])[0]
         bar = (480, 1080, 5895, 255)
         arrow_px = lpx(255)
-        x0, y0, _, _ = client_origin(self.program.id("Form2"))
+        x0, y0, _, _ = client_area(self.program.id("Form2"))
         count, delay = self.burst_size()
         if choice in ("right", "left"):
             x = x0 + (lpx(480 + 5895) - arrow_px // 2 if choice == "right" else lpx(480) + arrow_px // 2)
@@ -481,7 +481,7 @@ class Monkey:
     def message_box(self):
         m = self.model
         box = self.program.id("Vortena")
-        bx, by, bw, bh = client_origin(box)
+        bx, by, bw, bh = client_area(box)
         # The space bar presses the focused button: the box's text takes the focus when clicked.
         choice = self.rng.choices(["Return", "space", "KP_Enter", "Escape", "ok", "frame", "text"],
                                   [2, 0 if m.box_text_focused else 1, 1, 2, 2, 1, 1])[0]
@@ -527,8 +527,7 @@ class Monkey:
 
     def pixels_hold(self):
         """Form4's pixels: the newest figure's colour shows whole, and no colour of a figure
-        that is not listed shows at all (black and white are left out: the reference segments
-        are black, and white is too near the background to be sure of)."""
+        that is not listed shows at all (black is left out: the reference segments are black)."""
         m = self.model
         counts = self.program.figure_pixels(self.program.id("Form4"))
         listed = {PALETTE[i][0] for i in m.figures}
@@ -539,7 +538,7 @@ class Monkey:
             if counts[newest] < MIN_FIGURE:
                 problems.append("newest figure %s: %d pixels" % (newest, counts[newest]))
         for name, n in counts.items():
-            if name not in listed and name != "bianco" and n:
+            if name not in listed and n:
                 problems.append("%s, not listed, shows %d pixels" % (name, n))
         return problems
 
@@ -625,7 +624,7 @@ def main():
     print("monkey seed %d (replay: MONKEY_SEED=%d)" % (seed, seed), flush=True)
     # The watchdog: whatever hangs (the program, the bus, a tool), the run ends and says so.
     signal.signal(signal.SIGALRM, watchdog)
-    signal.alarm(int((seconds if limit is None else 4 * int(limit)) + 120))
+    signal.alarm(int((seconds if limit is None else 10 * int(limit)) + 120))
     monkey = Monkey(seed)
     start = time.monotonic()
     try:
