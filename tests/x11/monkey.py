@@ -59,6 +59,8 @@ PALETTE = [
 # A whole figure of any of the constants typed below, at ratio 1, against its first meridian
 # alone (about 260 pixels, what a lost flush after the pause leaves).
 MIN_FIGURE = 3000
+# What the pause box leaves in view of that first meridian.
+MIN_MERIDIAN = 60
 
 FIELDS = ["q", "m", "p", "alfa", "beta"]
 # Form3's fields: twips (left, top, width, height) inside the window, the alfa and beta fields
@@ -267,16 +269,25 @@ class Program:
     def snapshot(self, path):
         subprocess.run(["import", "-window", "root", path], capture_output=True, timeout=60)
 
-    def figure_pixels(self, form4):
-        """Pixels of each palette colour in Form4's drawing, right of its buttons."""
+    def figure_pixels(self, form4, covered=None):
+        """Pixels of each palette colour in Form4's drawing, right of its buttons, outside the
+        covered rectangle (x, y, w, h in root coordinates) if one is given."""
         path = os.path.join(ARTIFACTS, "monkey-form4.bmp")
         run("import", "-window", form4, path)
-        _, _, w, h = client_area(form4)
+        x0, y0, w, h = client_area(form4)
         left = lpx(4800)
+        area = (left, 0, w - left, h)
+        under = None
+        if covered:
+            cx, cy, cw, ch = covered[0] - x0, covered[1] - y0, covered[2], covered[3]
+            ux, uy = max(cx, left), max(cy, 0)
+            under = (ux, uy, min(cx + cw, w) - ux, min(cy + ch, h) - uy)
         counts = {}
         for name, rgb in PALETTE[1:]:
-            counts[name] = int(run(PIXELPROBE, path, "count", str(left), "0", str(w - left),
-                                   str(h), rgb))
+            n = int(run(PIXELPROBE, path, "count", *map(str, area), rgb))
+            if under and under[2] > 0 and under[3] > 0:
+                n -= int(run(PIXELPROBE, path, "count", *map(str, under), rgb))
+            counts[name] = n
         return counts
 
 
@@ -463,7 +474,7 @@ class Monkey:
     def form4(self):
         m = self.model
         choice = self.rng.choices(["riprendi", "cancella", "storm", "keys", "raise"],
-                                  [4, 1, 1, 1, 2])[0]
+                                  [4, 2, 1, 1, 2])[0]
         if choice in ("riprendi", "cancella"):
             place = (960, 720, 1695, 615) if choice == "riprendi" else (3000, 720, 1695, 615)
             x, y = self.point("Form4", place)
@@ -526,13 +537,26 @@ class Monkey:
         return seen["bar"] is not None and low <= seen["bar"] <= high
 
     def pixels_hold(self):
-        """Form4's pixels: the newest figure's colour shows whole, and no colour of a figure
-        that is not listed shows at all (black is left out: the reference segments are black)."""
+        """Form4's pixels: no colour of a figure that is not listed shows at all (black is left
+        out: the reference segments are black); the newest figure's colour shows whole, or,
+        while the pause box is open, the figure paused on its first meridian shows that
+        meridian (outside the box and its frame) and no more."""
         m = self.model
-        counts = self.program.figure_pixels(self.program.id("Form4"))
-        listed = {PALETTE[i][0] for i in m.figures}
+        covered = None
+        if m.box:
+            bx, by, bw, bh = client_area(self.program.id("Vortena"))
+            covered = (bx - 20, by - 60, bw + 40, bh + 80)
+        counts = self.program.figure_pixels(self.program.id("Form4"), covered)
+        listed = {PALETTE[i][0] for i in m.figures + ([m.partial] if m.box else [])}
         problems = []
-        if m.figures and m.figures[-1] != 0:
+        if m.box and m.partial != 0:
+            paused = PALETTE[m.partial][0]
+            if counts[paused] < MIN_MERIDIAN:
+                problems.append("paused figure %s: %d pixels" % (paused, counts[paused]))
+            if m.partial not in m.figures and counts[paused] >= MIN_FIGURE:
+                problems.append("paused figure %s: %d pixels, more than a meridian"
+                                % (paused, counts[paused]))
+        elif m.figures and m.figures[-1] != 0:
             newest = PALETTE[m.figures[-1]][0]
             self.newest_pixels = counts[newest]
             if counts[newest] < MIN_FIGURE:
@@ -562,7 +586,7 @@ class Monkey:
                               % ("idle" if seen["idle"] else "busy", "; ".join(differ)))
         if seen["bar"] is not None:
             self.model.bar = (seen["bar"], seen["bar"])
-        if self.model.top == "Form4" and not self.model.box:
+        if self.model.top == "Form4" and (not self.model.box or self.model.box[0] == "pause"):
             problems = self.pixels_hold()
             while problems:
                 if time.monotonic() > deadline:
