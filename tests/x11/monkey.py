@@ -96,14 +96,16 @@ class Failure(Exception):
 
 
 def parse_drawing(description):
-    """(figures drawn, colour names of the figures listed, oldest first) from the accessible
+    """(figures drawn, colour names of the figures listed, by their numbers) from the accessible
     description of Form4's drawing surface, e.g. "Superficie di disegno: 1 figura di rotazione.
-    Figura 1 in blu: q 5, ..."; a figure paused on its first meridian is listed last, and not
-    counted. Only the count and the colour names are read: the rest may say more."""
+    Figura 1 in blu ..."; a figure paused on its first meridian is listed too, but not counted.
+    Only the count and each figure's number and colour are read: the rest, and the order in
+    which the figures are told, may change."""
     match = re.search(r"(\d+) figur[ae] di rotazione", description)
     count = int(match.group(1)) if match else 0
     names = "|".join(sorted((re.escape(n) for n, _ in PALETTE), key=len, reverse=True))
-    return count, re.findall(r"Figura \d+ in (" + names + r")\b", description)
+    told = dict(re.findall(r"Figura (\d+) in (" + names + r")\b", description))
+    return count, [told[n] for n in sorted(told, key=int)]
 
 
 def run(*args, check=True):
