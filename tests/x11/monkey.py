@@ -80,12 +80,19 @@ VALID = {"q": ["5", "3", "8"], "m": ["9", "6"], "p": ["0", "5"], "alfa": ["45", 
          "beta": ["45", "30", "60"]}
 INVALID = ["", "abc", "x9"]
 
+# How many times the run opens with 50 clicks 2 ms apart on Form1's "AVANTI".
+OPENING = 3
+
 REFUSAL = "Impostare la risoluzione SCHERMO"
 PAUSE = " Figura di base"
 
 # How far each screen's controls reach from its top-left corner (logical pixels): a click left
 # over from a burst that lands outside them does nothing.
 CONTROLS_EXTENT = {"Form2": (441, 313), "Form3": (743, 535), "Form4": (313, 161)}
+
+# A tool (xdotool, the accessible-tree probe, import) that takes longer is stuck: so is the
+# program or the X server.
+TOOL_TIMEOUT = 20
 
 COUNTS = [1, 2, 5, 20, 50]
 DELAYS = [2, 2, 5, 20, 80]
@@ -109,7 +116,7 @@ def parse_drawing(description):
 
 
 def run(*args, check=True):
-    result = subprocess.run(args, capture_output=True, text=True, timeout=60)
+    result = subprocess.run(args, capture_output=True, text=True, timeout=TOOL_TIMEOUT)
     if check and result.returncode != 0:
         raise Failure("%s failed: %s" % (" ".join(args), result.stderr.strip()))
     return result.stdout
@@ -242,7 +249,7 @@ class Program:
         visible_boxes = len(run("xdotool", "search", "--onlyvisible", "--name", "^Vortena$",
                                 check=False).split())
         dump = subprocess.run(["/usr/bin/python3", PROBE, "dump"], capture_output=True, text=True,
-                              timeout=60)
+                              timeout=TOOL_TIMEOUT)
         drawing, bar, boxes, in_box = None, None, [], False
         for line in dump.stdout.splitlines():
             f = line.split("\t")
@@ -269,7 +276,8 @@ class Program:
         }
 
     def snapshot(self, path):
-        subprocess.run(["import", "-window", "root", path], capture_output=True, timeout=60)
+        subprocess.run(["import", "-window", "root", path], capture_output=True,
+                       timeout=TOOL_TIMEOUT)
 
     def figure_pixels(self, form4, covered=None):
         """Pixels of each palette colour in Form4's drawing, right of its buttons, outside the
@@ -404,7 +412,10 @@ class Monkey:
         x0, y0, _, _ = client_area(self.program.id("Form2"))
         count, delay = self.burst_size()
         if choice in ("right", "left"):
-            x = x0 + (lpx(480 + 5895) - arrow_px // 2 if choice == "right" else lpx(480) + arrow_px // 2)
+            if choice == "right":
+                x = x0 + lpx(480 + 5895) - arrow_px // 2
+            else:
+                x = x0 + lpx(480) + arrow_px // 2
             y = y0 + lpx(bar[1] + bar[3] / 2)
             self.clicks(x, y, count, delay)
             m.arrow(1 if choice == "right" else -1, count)
@@ -599,12 +610,18 @@ class Monkey:
     def burst(self):
         m = self.model
         where = "box %s" % m.box[0] if m.box else m.top
-        if self.bursts == 0:
-            # The opening burst, whatever the seed: the one that once ended the program.
-            x, y = self.point("Form1", (4320, 6825, 2895, 750), jitter=False)
-            self.clicks(x, y, 50, 2)
-            m.activate("Form2")
-            what = "AVANTI x50 at 2 ms"
+        if self.bursts < 2 * OPENING - 1:
+            # The opening, whatever the seed: the burst that once ended the program, each time on
+            # a Form1 brought forward again, since a machine under load can let one pass.
+            if self.bursts % 2 == 0:
+                x, y = self.point("Form1", (4320, 6825, 2895, 750), jitter=False)
+                self.clicks(x, y, 50, 2)
+                m.activate("Form2")
+                what = "AVANTI x50 at 2 ms"
+            else:
+                run("xdotool", "windowactivate", self.program.id("Form1"), check=False)
+                m.activate("Form1")
+                what = "Form1 brought forward through the task bar"
         elif m.box:
             what = self.message_box()
         else:

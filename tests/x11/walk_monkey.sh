@@ -15,8 +15,15 @@ wait_window Form1 >/dev/null
 
 step "the monkey"
 monkey_status=0
+# The monkey keeps its own watchdog; this one is for the monkey itself.
+if [[ -n "${MONKEY_BURSTS:-}" ]]; then
+    limit=$((MONKEY_BURSTS * 10 + 180))
+else
+    limit=$((${MONKEY_SECONDS:-75} + 180))
+fi
 APP_PID=$APP_PID PIXELPROBE=$PIXELPROBE ARTIFACTS=$ARTIFACTS \
-    /usr/bin/python3 "$HERE/monkey.py" || monkey_status=$?
+    timeout "$limit" /usr/bin/python3 "$HERE/monkey.py" || monkey_status=$?
+((monkey_status != 124)) || fail "the monkey did not end in time"
 if ((monkey_status != 0)); then
     if [[ -n "$APP_PID" ]] && ! kill -0 "$APP_PID" 2>/dev/null; then
         wait "$APP_PID" && status=0 || status=$?
