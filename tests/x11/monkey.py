@@ -276,8 +276,11 @@ class Program:
         }
 
     def snapshot(self, path):
-        subprocess.run(["import", "-window", "root", path], capture_output=True,
-                       timeout=TOOL_TIMEOUT)
+        try:
+            subprocess.run(["import", "-window", "root", path], capture_output=True,
+                           timeout=TOOL_TIMEOUT)
+        except subprocess.TimeoutExpired:
+            pass
 
     def figure_pixels(self, form4, covered=None):
         """Pixels of each palette colour in Form4's drawing, right of its buttons, outside the

@@ -23,6 +23,12 @@ else
 fi
 APP_PID=$APP_PID PIXELPROBE=$PIXELPROBE ARTIFACTS=$ARTIFACTS \
     timeout "$limit" /usr/bin/python3 "$HERE/monkey.py" || monkey_status=$?
+if ((monkey_status != 0)) && ! timeout 10 xprop -root _NET_SUPPORTING_WM_CHECK >/dev/null 2>&1; then
+    # A server left grabbed answers nobody: the failure's report would wait on it too.
+    echo "FAILED at step '$STEP': the X server no longer answers" >&2
+    kill -0 "$APP_PID" 2>/dev/null || echo "the program is no longer running" >&2
+    exit 1
+fi
 ((monkey_status != 124)) || fail "the monkey did not end in time"
 if ((monkey_status != 0)); then
     if [[ -n "$APP_PID" ]] && ! kill -0 "$APP_PID" 2>/dev/null; then
