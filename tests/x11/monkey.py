@@ -81,7 +81,7 @@ VALID = {"q": ["5", "3", "8"], "m": ["9", "6"], "p": ["0", "5"], "alfa": ["45", 
 INVALID = ["", "abc", "x9"]
 
 # How many times the run opens with 50 clicks 2 ms apart on Form1's "AVANTI".
-OPENING = 3
+OPENING = 6
 
 REFUSAL = "Impostare la risoluzione SCHERMO"
 PAUSE = " Figura di base"
