@@ -18,6 +18,11 @@ stop_atspi() {
 cleanup() {
     local status=$?
     stop_atspi
+    # dbus-launch's bus daemon (see start_atspi).
+    [[ -z "${ATSPI_BUS_PID:-}" ]] || kill "$ATSPI_BUS_PID" 2>/dev/null || true
+    # Without errexit: a failed walk's status, handed on, would end the shell here, before the
+    # server and the manager are ended.
+    set +e
     (exit "$status")
     x11_cleanup
 }
@@ -26,9 +31,14 @@ trap cleanup EXIT
 # start_atspi: the session bus, the accessibility bus and its registry, for $DISPLAY.
 start_atspi() {
     local env_file="$ARTIFACTS/bus.env"
-    # setsid: the bus daemons that dbus-launch and the launcher fork stay in this group.
+    # A failed run's files stay in the artifacts, where the next run of the walk would take
+    # them for its own bus.
+    rm -f "$env_file" "$ARTIFACTS/bus.group"
+    # setsid: the bus daemon that the launcher forks stays in this group; the one of dbus-launch
+    # makes a session of its own, and is ended by the id it gives.
     setsid bash -c 'echo $$ >"$1"; eval "$(dbus-launch --sh-syntax)"; export DBUS_SESSION_BUS_ADDRESS
         echo "export DBUS_SESSION_BUS_ADDRESS=\"$DBUS_SESSION_BUS_ADDRESS\"" >"$1.tmp"
+        echo "ATSPI_BUS_PID=$DBUS_SESSION_BUS_PID" >>"$1.tmp"
         mv "$1.tmp" "$2"
         /usr/libexec/at-spi-bus-launcher --launch-immediately &
         exec sleep infinity' _ "$ARTIFACTS/bus.group" "$env_file" >"$ARTIFACTS/atspi.log" 2>&1 &
@@ -53,6 +63,7 @@ SPEECH_LOG="$ARTIFACTS/speech.log"
 # start_orca: Debian's Orca, in Italian, speaking into $SPEECH_LOG; waits until it has spoken.
 start_orca() {
     : >"$SPEECH_LOG"
+    rm -f "$ARTIFACTS/orca.group"
     mkdir -p "$ARTIFACTS/orca-prefs" "$ARTIFACTS/xdg-runtime" "$ARTIFACTS/xdg-config"
     chmod 700 "$ARTIFACTS/xdg-runtime"
     SPEECH_LOG="$SPEECH_LOG" ORCA_PREFS="$ARTIFACTS/orca-prefs" ORCA_DEBUG_FILE="${ORCA_DEBUG_FILE:-}" \
