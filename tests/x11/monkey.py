@@ -6,7 +6,9 @@ and the message boxes. After each burst, once the program has settled, it checks
 program that it still runs, that the one screen or box that the model expects is the active
 window, that Form4's drawing lists exactly the figures that the bursts' activations of Form4
 drew, in the palette's order (read over AT-SPI, as a screen reader does), and that Form4's pixels
-show the newest figure's colour and no colour of a figure that is not listed.
+show the newest figure whole (under the pause box, the paused figure's first meridian and no
+more) and no colour of a figure that is not listed. It always opens with 50 clicks 2 ms apart on
+Form1's "AVANTI", six times.
 
 The model is small on purpose, and only ever predicts what it can know for sure:
   - a burst of many clicks goes only where the outcome does not depend on how many of them the
