@@ -44,7 +44,6 @@ import sys
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-PROBE = os.path.join(HERE, "atspi_probe.py")
 PIXELPROBE = os.environ["PIXELPROBE"]
 ARTIFACTS = os.environ["ARTIFACTS"]
 APP_PID = int(os.environ["APP_PID"])
@@ -221,6 +220,7 @@ class Model:
             listed = self.figures + ([self.partial] if self.partial is not None else [])
             drawing = (len(self.figures), [PALETTE[i][0] for i in listed])
         return {
+            "accessible": True,
             "active": "Vortena" if self.box else self.top,
             "boxes": [self.box[1].strip()] if self.box else [],
             "drawing": drawing,
@@ -250,8 +250,8 @@ class Program:
         active = run("xdotool", "getactivewindow", "getwindowname", check=False).strip()
         visible_boxes = len(run("xdotool", "search", "--onlyvisible", "--name", "^Vortena$",
                                 check=False).split())
-        dump = subprocess.run(["/usr/bin/python3", PROBE, "dump"], capture_output=True, text=True,
-                              timeout=TOOL_TIMEOUT)
+        dump = subprocess.run(["/usr/bin/python3", __file__, "--tree"], capture_output=True,
+                              text=True, timeout=TOOL_TIMEOUT)
         drawing, bar, boxes, in_box = None, None, [], False
         for line in dump.stdout.splitlines():
             f = line.split("\t")
@@ -270,6 +270,7 @@ class Program:
                 boxes.append(name.strip())
         return {
             "idle": state != "R",
+            "accessible": dump.returncode == 0,
             "active": active,
             "visible boxes": visible_boxes,
             "boxes": boxes,
@@ -544,6 +545,8 @@ class Monkey:
     # --- the checks
 
     def matches(self, seen, want):
+        if not seen["accessible"]:
+            return False
         if seen["active"] != want["active"] or seen["boxes"] != want["boxes"]:
             return False
         if seen["visible boxes"] != len(want["boxes"]) or seen["drawing"] != want["drawing"]:
@@ -661,6 +664,22 @@ class Monkey:
         print("ESCI on %s" % m.top, flush=True)
 
 
+def print_tree():
+    """The accessible tree of the program's own process, one object a line as atspi_probe.py
+    prints them (run in a process of its own: a long-lived one would read the tree through its
+    cache). By process, not by name: another program of the same name may have joined the same
+    accessibility bus (one per display number, and numbers come round again)."""
+    import pyatspi
+    sys.path.insert(0, HERE)
+    import atspi_probe
+    for app in pyatspi.Registry.getDesktop(0):
+        if app is not None and app.get_process_id() == APP_PID:
+            for obj in atspi_probe.walk(app):
+                print(atspi_probe.describe(obj))
+            return
+    sys.exit("no accessible application of process %d" % APP_PID)
+
+
 def watchdog(*_):
     raise Failure("watchdog: the run took too long")
 
@@ -691,4 +710,4 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    print_tree() if sys.argv[1:] == ["--tree"] else main()
