@@ -36,6 +36,9 @@ trap cleanup EXIT
 # start_atspi: the session bus, the accessibility bus and its registry, for $DISPLAY.
 start_atspi() {
     local env_file="$ARTIFACTS/bus.env"
+    # A failed run's files stay in the artifacts, where the next run of the walk would take
+    # them for its own bus.
+    rm -f "$env_file" "$ARTIFACTS/bus.group"
     # setsid: the launcher and the accessibility bus it forks stay in this group; the session
     # bus that dbus-launch starts leaves it (it forks into a session of its own), so its process
     # is named in the file too and ended by itself.
@@ -66,6 +69,7 @@ SPEECH_LOG="$ARTIFACTS/speech.log"
 # start_orca: Debian's Orca, in Italian, speaking into $SPEECH_LOG; waits until it has spoken.
 start_orca() {
     : >"$SPEECH_LOG"
+    rm -f "$ARTIFACTS/orca.group"
     mkdir -p "$ARTIFACTS/orca-prefs" "$ARTIFACTS/xdg-runtime" "$ARTIFACTS/xdg-config"
     chmod 700 "$ARTIFACTS/xdg-runtime"
     SPEECH_LOG="$SPEECH_LOG" ORCA_PREFS="$ARTIFACTS/orca-prefs" ORCA_DEBUG_FILE="${ORCA_DEBUG_FILE:-}" \
