@@ -253,6 +253,10 @@ TEST_F(ScaledTest, CaptionsAndLabelsAreWholeAndBreakAsAtOneToOne) {
                                               DeviceStart(area.right(), ratio), background);
         const double spacing = metrics.lineSpacing() * ratio;
         const double first = needed.top() * ratio;
+        // The layout's metrics are whole logical pixels, the glyphs are drawn at the device's own
+        // size: each line may sit up to a device pixel off the band that the metrics give. Half a
+        // line beyond the bands is still a line too many, or one drawn where it would be cut.
+        const double slack = std::max(1.0, std::min(lines * ratio, spacing / 2));
         int outside = 0;
         std::vector<int> perLine(static_cast<std::size_t>(lines), 0);
         // Within the caption's own area: the bevel around it is drawn in dark lines too.
@@ -265,7 +269,7 @@ TEST_F(ScaledTest, CaptionsAndLabelsAreWholeAndBreakAsAtOneToOne) {
             const int line = static_cast<int>(std::floor((y - first) / spacing));
             if (line >= 0 && line < lines) {
                 ++perLine[static_cast<std::size_t>(line)];
-            } else if (y < first - 1 || y > first + lines * spacing + 1) {
+            } else if (y < first - slack || y > first + lines * spacing + slack) {
                 ++outside;
             }
         }
