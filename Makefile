@@ -7,7 +7,7 @@ CMAKE_FLAGS ?=
 .PHONY: run build test test-wm bench deb fuzz clean
 
 run: build
-	./$(BUILD)/screens/vortena
+	cmake --build $(BUILD) --target run
 
 build:
 	scripts/deps.sh run

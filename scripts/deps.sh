@@ -4,16 +4,21 @@
 set -euo pipefail
 
 # fonts-liberation: the faces the program sets its texts in, the only ones it shows fontconfig
-# (libfontconfig-dev); qt6-translations-l10n: the toolkit's own texts in Italian.
+# (libfontconfig-dev); qt6-translations-l10n: the toolkit's own texts in Italian. Qt's CMake
+# package looks for libxkbcommon-dev's files (qt6-base-dev does not pull it in) and says so at
+# every configure when they are missing.
 build=(cmake make g++ pkg-config qt6-base-dev libxcb1-dev libgl-dev libfontconfig-dev
-       fonts-liberation qt6-translations-l10n)
+       libxkbcommon-dev fonts-liberation qt6-translations-l10n)
+# What `make deb` needs besides: dpkg-shlibdeps (dpkg-dev), which CPack runs, and file.
+packaging=(dpkg-dev file)
 # The extra font packages: the look must not change when a desktop has them. tesseract reads
-# the toolkit's menus back in Italian.
+# the toolkit's menus back in Italian. The package test builds the package as `make deb` does
+# and runs lintian on it.
 testing=(clang-format libgtest-dev libgmock-dev xvfb openbox xdotool imagemagick x11-utils
          desktop-file-utils appstream clang-14 libclang-rt-14-dev valgrind
          at-spi2-core python3-pyatspi dbus-x11 orca
          fonts-noto-core fonts-dejavu-extra fonts-freefont-ttf fonts-cantarell
-         tesseract-ocr tesseract-ocr-ita)
+         tesseract-ocr tesseract-ocr-ita "${packaging[@]}" lintian)
 # The window managers that the window-manager walk runs under (make test), and the larger ones
 # that only `make test-wm` adds; wmctrl pins a window above as a user would.
 window_managers=(wmctrl mutter xwayland dbus xfwm4 metacity fluxbox icewm i3-wm twm)
@@ -24,7 +29,7 @@ case "${1:-run}" in
     test) wanted=("${build[@]}" "${testing[@]}") ;;
     bench) wanted=("${build[@]}" libbenchmark-dev xvfb openbox x11-utils
                    fonts-noto-core fonts-dejavu-extra fonts-freefont-ttf fonts-cantarell) ;;
-    deb) wanted=("${build[@]}" dpkg-dev file) ;;
+    deb) wanted=("${build[@]}" "${packaging[@]}") ;;
     fuzz) wanted=("${build[@]}" clang-14 libclang-rt-14-dev) ;;
     test-wm) wanted=("${build[@]}" "${testing[@]}" "${window_managers_more[@]}") ;;
     *) echo "deps.sh: unknown task '$1'" >&2; exit 2 ;;

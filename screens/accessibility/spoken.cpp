@@ -187,16 +187,21 @@ void TellCalibration(QScrollBar& bar, double factor, double aspect,
     }
 }
 
-CommandBar::CommandBar(QWidget& window) : QWidget(&window) {
+CommandBar::CommandBar(QWidget& window) : CommandBar(window, false) {
+    m_inner = new CommandBar(*this, true);
+    m_inner->setObjectName(QStringLiteral("buttons"));
+}
+
+CommandBar::CommandBar(QWidget& outer, bool) : QWidget(&outer) {
     setObjectName(QStringLiteral("commands"));
     setFocusPolicy(Qt::NoFocus);
-    setGeometry(window.rect());
-    window.installEventFilter(this);
+    setGeometry(outer.rect());
+    outer.installEventFilter(this);
 }
 
 void CommandBar::Hold(QWidget& button) {
     const QRect place = button.geometry();
-    button.setParent(this);
+    button.setParent(m_inner);
     button.setGeometry(place);
 }
 
@@ -207,8 +212,9 @@ bool CommandBar::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void TellDrawing(CommandBar& bar, const QString& description) {
-    bar.setAccessibleName(description);
+void TellDrawing(CommandBar& bar, const QString& heard, const QString& whole) {
+    bar.setAccessibleName(heard);
+    bar.Inner().setAccessibleDescription(whole);
 }
 
 namespace {

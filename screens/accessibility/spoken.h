@@ -34,23 +34,35 @@ void TellCalibration(QScrollBar& bar, double factor, double aspect,
                      const std::function<double(int)>& factorAt, bool announce);
 
 // The drawing screen's buttons stand in one of these: a tool bar to a screen reader, named after
-// what the drawing holds. Orca says a tool bar's name when the focus comes into it from
-// elsewhere and on "where am I", but not when the focus moves between its buttons. It covers
-// the whole window, so that the buttons keep their places in the window's own coordinates, and
-// it paints nothing: what lies beneath shows through.
+// what the drawing holds. It covers the whole window, so that the buttons keep their places in the
+// window's own coordinates, and it paints nothing: what lies beneath shows through.
+//
+// The buttons themselves stand in a second tool bar inside it, with no name and the whole drawing
+// as its description. Orca says the names of the containers around the focus when the focus comes
+// in from elsewhere, passing over one that has no name, and nothing of them when the focus moves
+// between the buttons; on "where am I" it says the nearest tool bar around the focus by its name
+// or, lacking one, by its description. So the focus coming back hears the bar's short name, and
+// "where am I" the inner bar's whole description.
 class CommandBar : public QWidget {
     Q_OBJECT
   public:
     explicit CommandBar(QWidget& window);
-    // Moves the button into the bar, at the same place.
+    // Moves the button into the inner bar, at the same place.
     void Hold(QWidget& button);
+    // Holds the buttons; nameless, described by the whole drawing.
+    QWidget& Inner() const { return *m_inner; }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    CommandBar(QWidget& outer, bool);
+    CommandBar* m_inner = nullptr;
 };
 
-// What the drawing holds, told by the bar that holds the window's buttons.
-void TellDrawing(CommandBar& bar, const QString& description);
+// What the drawing holds, told by the bars that hold the window's buttons: heard as the focus comes
+// back to them, whole on "where am I".
+void TellDrawing(CommandBar& bar, const QString& heard, const QString& whole);
 
 // A field emptied by its check says why, after its label, as its description: "non valido: non
 // è un numero" while it is empty, and once the user has typed into it that the last check marked

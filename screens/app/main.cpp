@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <cstdio>
 
 #include "screendirector.h"
 #include "startup.h"
@@ -6,10 +7,9 @@
 using namespace vortena;
 
 int main(int argc, char** argv) {
-    // Raising, activating and exposing windows work as the screens rely on only on X: under a
-    // Wayland session the program is a client of its X server (Xwayland), unless the user chose.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY")) {
-        qputenv("QT_QPA_PLATFORM", "xcb");
+    if (!PrepareWindowSystem(argc, argv)) {
+        std::fputs(kNoDisplayMessage, stderr);
+        return 1;
     }
     QApplication app(argc, argv);
     ScreenDirector screens;

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace vortena {
 
@@ -59,19 +60,45 @@ WindowSystemOrder::WindowSystemOrder() {
         return;
     }
     m_connection = x11->connection();
+    xcb_connection_t* connection = Connection(m_connection);
+    // The screen that the display's name picks, as the toolkit's connection does.
+    char* host = nullptr;
+    int display = 0;
+    int screenNumber = 0;
+    if (xcb_parse_display(nullptr, &host, &display, &screenNumber) == 0) {
+        screenNumber = 0;
+    }
+    std::free(host);
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    for (int i = 0; i < screenNumber && screens.rem > 1; ++i) {
+        xcb_screen_next(&screens);
+    }
+    m_root = screens.data->root;
+    const std::string selection = "WM_S" + std::to_string(screenNumber);
     // A message is a dialog; managers that do not know the type take it as a normal window.
     // Either is framed with a title and a close button by every manager (the toolbar type is not).
-    const auto atoms = InternAtoms<6>(
-        Connection(m_connection),
-        {"_VORTENA_EVENT_ORDER", "_NET_SUPPORTING_WM_CHECK", "_NET_WM_WINDOW_TYPE",
-         "_NET_WM_WINDOW_TYPE_DIALOG", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_ACTIVE_WINDOW"});
+    const auto atoms = InternAtoms<9>(
+        connection, {"_VORTENA_EVENT_ORDER", "_NET_SUPPORTING_WM_CHECK", "_NET_WM_WINDOW_TYPE",
+                     "_NET_WM_WINDOW_TYPE_DIALOG", "_NET_WM_WINDOW_TYPE_NORMAL",
+                     "_NET_ACTIVE_WINDOW", selection.c_str(), "MANAGER", "WM_STATE"});
     m_markerAtom = atoms[0];
     m_netSupportingWmCheck = atoms[1];
     m_windowType = atoms[2];
     m_messageWindowTypes = {atoms[3], atoms[4]};
     m_netActiveWindow = atoms[5];
-    m_root = xcb_setup_roots_iterator(xcb_get_setup(Connection(m_connection))).data->root;
+    m_managerSelection = atoms[6];
+    m_managerAnnounce = atoms[7];
+    m_wmState = atoms[8];
     QCoreApplication::instance()->installNativeEventFilter(this);
+    // A manager that runs already; one that comes later announces itself (MANAGER).
+    if (m_managerSelection != XCB_ATOM_NONE) {
+        xcb_get_selection_owner_reply_t* owner = xcb_get_selection_owner_reply(
+            connection, xcb_get_selection_owner(connection, m_managerSelection), nullptr);
+        if (owner != nullptr) {
+            WatchManager(owner->owner);
+        }
+        std::free(owner);
+    }
 }
 
 WindowSystemOrder::~WindowSystemOrder() {
@@ -256,6 +283,82 @@ bool WindowSystemOrder::IsAbove(QWindow* window, const std::vector<QWindow*>& ot
     return above;
 }
 
+void WindowSystemOrder::WatchManager(std::uint32_t owner) {
+    if (owner == XCB_WINDOW_NONE) {
+        return;
+    }
+    // Its destruction is the manager's end. The window may be gone already: the error that
+    // would bring is of no interest.
+    xcb_connection_t* connection = Connection(m_connection);
+    const std::uint32_t events = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_discard_reply(connection, xcb_change_window_attributes_checked(connection, owner,
+                                                                       XCB_CW_EVENT_MASK, &events)
+                                      .sequence);
+    xcb_flush(connection);
+}
+
+void WindowSystemOrder::AskForShownWindows() {
+    if (m_mapsAsked) {
+        return;  // asked already, or asking again once the server has answered
+    }
+    m_mapsAsked = true;
+    // After the toolkit has delivered what it has read, a map that has happened meanwhile
+    // included.
+    QTimer::singleShot(0, this, [this] { MapShownWindows(); });
+}
+
+void WindowSystemOrder::MapShownWindows() {
+    m_mapsAsked = false;
+    xcb_connection_t* connection = Connection(m_connection);
+    QWindow* asked = nullptr;
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        // A window the server shows is exposed for the toolkit (covered or not); a popup or a
+        // tooltip bypasses the manager and is mapped by the server itself.
+        if (!window->isVisible() || window->handle() == nullptr || window->isExposed() ||
+            (window->windowStates() & Qt::WindowMinimized) != 0 ||
+            (window->flags() & Qt::X11BypassWindowManagerHint) != 0 ||
+            window->type() == Qt::Popup || window->type() == Qt::ToolTip) {
+            continue;
+        }
+        const auto id = static_cast<xcb_window_t>(window->winId());
+        const xcb_get_window_attributes_cookie_t attributesAsked =
+            xcb_get_window_attributes(connection, id);
+        const xcb_get_property_cookie_t stateAsked =
+            xcb_get_property(connection, 0, id, m_wmState, XCB_ATOM_ANY, 0, 1);
+        const xcb_query_tree_cookie_t treeAsked = xcb_query_tree(connection, id);
+        xcb_get_window_attributes_reply_t* attributes =
+            xcb_get_window_attributes_reply(connection, attributesAsked, nullptr);
+        xcb_get_property_reply_t* state = xcb_get_property_reply(connection, stateAsked, nullptr);
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(connection, treeAsked, nullptr);
+        const bool unmapped =
+            attributes != nullptr && attributes->map_state == XCB_MAP_STATE_UNMAPPED;
+        // WM_STATE names the state a manager keeps the window in (normal or minimised); none,
+        // or withdrawn, means that no manager holds it, unless one has already put it in a
+        // frame of its own and is at work on it.
+        const bool held =
+            (state != nullptr && state->format == 32 && xcb_get_property_value_length(state) >= 4 &&
+             *static_cast<const std::uint32_t*>(xcb_get_property_value(state)) != 0) ||
+            (tree != nullptr && tree->parent != tree->root);
+        std::free(attributes);
+        std::free(state);
+        std::free(tree);
+        if (unmapped && !held) {
+            xcb_map_window(connection, id);
+            asked = window;
+        }
+    }
+    if (asked == nullptr) {
+        return;
+    }
+    xcb_flush(connection);
+    // Once more when the server has answered, until the window is mapped or held: a manager
+    // that read the request while setting itself up may not look at it until another reaches
+    // it once it is set up (see the class). The asking ends when a manager takes the window, or
+    // when none is left to take the request and the server maps the window itself.
+    m_mapsAsked = true;
+    RoundTrip(asked, [this] { MapShownWindows(); });
+}
+
 bool WindowSystemOrder::IsActivationRequest(const xcb_client_message_event_t* message) const {
     // A request to activate a window goes to the root window, and every client that watches the
     // root's structure gets a copy: the program's own requests, a pager's, xdotool's. Qt takes
@@ -270,13 +373,32 @@ bool WindowSystemOrder::nativeEventFilter(const QByteArray& eventType, void* mes
         return false;
     }
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
-    if ((event->response_type & 0x7F) == XCB_CLIENT_MESSAGE) {
-        return IsActivationRequest(reinterpret_cast<const xcb_client_message_event_t*>(event));
+    const auto type = event->response_type & 0x7F;
+    if (type == XCB_CLIENT_MESSAGE) {
+        const auto* client = reinterpret_cast<const xcb_client_message_event_t*>(event);
+        if (client->type == m_managerAnnounce && client->format == 32 &&
+            client->data.data32[1] == m_managerSelection) {
+            // A manager has taken the screen over, in place of another or of none.
+            WatchManager(client->data.data32[2]);
+            AskForShownWindows();
+            return false;
+        }
+        return IsActivationRequest(client);
     }
-    if ((event->response_type & 0x7F) != XCB_PROPERTY_NOTIFY) {
+    if (type == XCB_DESTROY_NOTIFY) {
+        // A manager's window (it has gone, taking with it any request it had not carried out),
+        // or one of the program's own.
+        AskForShownWindows();
+        return false;
+    }
+    if (type != XCB_PROPERTY_NOTIFY) {
         return false;
     }
     const auto* notice = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+    if (notice->window == m_root) {
+        AskForShownWindows();  // a manager at work, or at least another client
+        return false;
+    }
     if (m_pending.empty() || notice->atom != m_markerAtom ||
         notice->state != XCB_PROPERTY_NEW_VALUE) {
         return false;

@@ -46,6 +46,20 @@ class WindowEvents {
 // which the server sends after everything it had sent before. The continuation runs from the
 // event loop after Qt has delivered the window-system events it queued before the notice.
 //
+// A window manager may come, go or be replaced at any time, the program's start included. The
+// server hands a window's map request to the manager that runs, which carries it out on its own
+// time, or never: openbox 3.6, started at the same moment as the program, reads a request that
+// comes while it sets itself up into a queue of its own and, once set up, looks at that queue
+// only when something new reaches it, which with no other client may be never; a manager that
+// ends takes with it the requests it had not carried out. So a window that Qt shows, that is not
+// minimised and that the server still has unmapped with no manager holding it (no WM_STATE, no
+// frame) is asked for again at every sign of a manager: one taking the screen over (MANAGER),
+// any change of the root window's properties (every manager makes some as it sets up and as it
+// works), a manager's window destroyed (it has gone; with none left the server maps the window
+// itself). While the window is still neither mapped nor held it is asked for again each time
+// the server has answered, at the server's pace: a request that reaches openbox once it is set
+// up wakes it to the ones before. Nothing waits for a manager to answer.
+//
 // On a platform other than X (offscreen) there is nothing in flight: the continuation runs from
 // the event loop at once, and there is no window manager.
 class WindowSystemOrder : public QObject, public QAbstractNativeEventFilter, public WindowEvents {
@@ -68,6 +82,12 @@ class WindowSystemOrder : public QObject, public QAbstractNativeEventFilter, pub
   private:
     bool IsActivationRequest(const xcb_client_message_event_t* message) const;
     std::uint32_t ServerTime();
+    // The window that owns the manager's selection, watched so that its end is seen.
+    void WatchManager(std::uint32_t owner);
+    // Once the events read so far have been delivered: every window shown and not minimised that
+    // the server has unmapped and no manager holds is asked for again.
+    void AskForShownWindows();
+    void MapShownWindows();
 
     struct Pending {
         std::uint32_t serial;
@@ -85,6 +105,10 @@ class WindowSystemOrder : public QObject, public QAbstractNativeEventFilter, pub
     void* m_clock = nullptr;  // xcb_connection_t
     std::uint32_t m_clockWindow = 0;
     std::uint32_t m_root = 0;
+    std::uint32_t m_managerSelection = 0;  // WM_S<screen>, which a manager owns
+    std::uint32_t m_managerAnnounce = 0;   // MANAGER, how a manager tells it has taken over
+    std::uint32_t m_wmState = 0;           // WM_STATE, on a window that a manager holds
+    bool m_mapsAsked = false;
     std::uint32_t m_nextSerial = 1;
     std::vector<Pending> m_pending;
 };

@@ -3,6 +3,7 @@
 #include <QLocale>
 
 #include "captionbutton.h"
+#include "figurerecorder.h"
 #include "navigator.h"
 #include "palette.h"
 #include "rotationfigure.h"
@@ -43,55 +44,55 @@ Form4::Form4(Navigator& navigator, const Form2Values& calibration, Form3Values& 
 }
 
 void Form4::Form_Activate() {
-    RotationFigure figure(values, m_parameters, m_calibration, surface->surface(), m_pause);
+    // The dots pass through the recorder on their way to the surface: the description is
+    // measured on what was drawn.
+    FigureRecorder recorder(surface->surface(), values);
+    RotationFigure figure(values, m_parameters, m_calibration, recorder, m_pause);
     m_drawing = true;
     const bool drawn = figure.Draw();
     m_drawing = false;
     m_partial.reset();
     if (drawn) {
-        m_figures.append({values.PQ.Value(), values.PM.Value(), values.PP.Value(),
-                          values.AA.Value(), values.AB.Value(), m_parameters.Miocolor});
+        m_figures.push_back(Summarize(recorder.Record(m_calibration.Incr, m_parameters.Miocolor)));
         DescribeSurface();
     }
     surface->Flush();
 }
 
-QString Form4::FiguresDescription() const {
+QString Form4::PartialHeard() const {
     const QLocale locale;
-    QStringList parts;
-    QString count;
-    if (m_figures.size() == 1) {
-        count = QStringLiteral("1 figura di rotazione");
-    } else if (!m_figures.isEmpty()) {
-        count = QStringLiteral("%1 figure di rotazione").arg(m_figures.size());
-    }
+    const DrawnFigure& f = *m_partial;
+    const std::size_t done = m_figures.size();
+    return QStringLiteral(
+               "Superficie di disegno: %1il primo meridiano della figura %2. Figura %2 in %3, "
+               "finora il primo meridiano: q %4, m %5, p %6, alfa %7, beta %8.")
+        .arg(done == 0 ? QString() : QString::fromStdString(FigureCount(done) + " e "))
+        .arg(done + 1)
+        .arg(QString::fromUtf8(PaletteColorName(f.color)))
+        .arg(locale.toString(f.q, 'g', 15), locale.toString(f.m, 'g', 15),
+             locale.toString(f.p, 'g', 15), locale.toString(f.alfa, 'g', 15),
+             locale.toString(f.beta, 'g', 15));
+}
+
+QString Form4::FiguresHeard() const {
     if (m_partial) {
-        count += (count.isEmpty() ? QString() : QStringLiteral(" e ")) +
-                 QStringLiteral("il primo meridiano della figura %1").arg(m_figures.size() + 1);
+        return PartialHeard();
     }
-    parts << (count.isEmpty() ? QStringLiteral("Superficie di disegno vuota.")
-                              : QStringLiteral("Superficie di disegno: %1.").arg(count));
-    int n = 0;
-    const auto describe = [&](const DrawnFigure& f, const QString& state) {
-        parts << QStringLiteral("Figura %1 in %2%3: q %4, m %5, p %6, alfa %7, beta %8.")
-                     .arg(++n)
-                     .arg(QString::fromUtf8(PaletteColorName(f.color)), state)
-                     .arg(locale.toString(f.q, 'g', 15), locale.toString(f.m, 'g', 15),
-                          locale.toString(f.p, 'g', 15), locale.toString(f.alfa, 'g', 15),
-                          locale.toString(f.beta, 'g', 15));
-    };
-    for (const DrawnFigure& f : m_figures) {
-        describe(f, QString());
-    }
+    return QString::fromStdString(DrawingHeard(m_figures));
+}
+
+QString Form4::FiguresDescription() const {
     if (m_partial) {
-        describe(*m_partial, QStringLiteral(", finora il primo meridiano"));
+        const QString earlier = QString::fromStdString(FiguresNewestFirst(m_figures));
+        return earlier.isEmpty() ? PartialHeard() : PartialHeard() + QLatin1Char(' ') + earlier;
     }
-    return parts.join(QLatin1Char(' '));
+    return QString::fromStdString(DrawingWhole(m_figures));
 }
 
 void Form4::DescribeSurface() {
-    surface->setAccessibleDescription(FiguresDescription());
-    Spoken::TellDrawing(*commands, FiguresDescription());
+    const QString whole = FiguresDescription();
+    surface->setAccessibleDescription(whole);
+    Spoken::TellDrawing(*commands, FiguresHeard(), whole);
 }
 
 QString Form4::DescribePause() {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 #include "screenwindow.h"
 
+#include "figuredescription.h"
 #include "screenvalues.h"
 #include "spoken.h"
 
@@ -27,8 +29,10 @@ class Form4 : public ScreenWindow {
 
     Form4Values values;
 
-    // What a screen reader hears for the drawing: the figures on it, in Italian.
+    // What a screen reader hears of the drawing, in Italian: every figure since the last clearing,
+    // the newest first ("where am I"), and as the focus comes back, how many and the newest.
     QString FiguresDescription() const;
+    QString FiguresHeard() const;
 
     SurfaceWidget* surface = nullptr;
     CaptionButton* Command1 = nullptr;
@@ -46,7 +50,9 @@ class Form4 : public ScreenWindow {
     // At the pause inside a figure: the figure so far is on the drawing too. Returns what the
     // pause box tells a screen reader about the window it covers.
     QString DescribePause();
-    QList<DrawnFigure> m_figures;
+    // At the pause, the figure so far: "Superficie di disegno: ... il primo meridiano ...".
+    QString PartialHeard() const;
+    std::vector<FigureSummary> m_figures;
     std::optional<DrawnFigure> m_partial;
     // The figure's pauses go through here to the screens' message box.
     Spoken::BeforeMessage m_pause;

@@ -183,6 +183,13 @@ TEST_F(ScreenReaderTest, NothingInAnyWindowIsNameless) {
         EXPECT_GE(tree.size(), 2u);
         for (QAccessibleInterface* node : tree) {
             SCOPED_TRACE(node->object()->objectName().toStdString());
+            // The drawing's inner bar is nameless on purpose (a screen reader then reads its
+            // description for "where am I"); it takes no focus and shows nothing.
+            if (screen == &screens.form4() &&
+                node->object() == &screens.form4().commands->Inner()) {
+                EXPECT_FALSE(node->text(QAccessible::Description).trimmed().isEmpty());
+                continue;
+            }
             EXPECT_FALSE(node->text(QAccessible::Name).trimmed().isEmpty());
         }
     }
@@ -411,34 +418,91 @@ TEST_F(ScreenReaderTest, OnATallAreaTheBarsLastSettingIsTheRoundest) {
 }
 
 // Form4's buttons stand in a tool bar named after what the drawing holds, also during the pause
-// inside a figure: a screen reader says it when the focus comes into the bar and on "where am
-// I", not on every move between the buttons, which say nothing of the drawing themselves.
+// inside a figure: a screen reader says it when the focus comes into the bar. The buttons stand in
+// a second bar inside it, nameless, whose description is the whole drawing, which a screen reader
+// reads for "where am I". Neither is said on a move between the buttons, which say nothing of the
+// drawing themselves.
 TEST_F(ScreenReaderTest, TheDrawingIsToldByTheBarOfTheButtonsNotByEachButton) {
     ToForm3();
     Form4& form4 = screens.form4();
     const auto bar = [&] { return InTree(&form4, form4.commands); };
+    const auto inner = [&] { return InTree(&form4, &form4.commands->Inner()); };
     QString duringPause;
-    boxes.onShown = [&](QMessageBox&) { duringPause = bar()->text(QAccessible::Name); };
+    QString wholeDuringPause;
+    boxes.onShown = [&](QMessageBox&) {
+        duringPause = bar()->text(QAccessible::Name);
+        wholeDuringPause = inner()->text(QAccessible::Description);
+    };
     Avanti();
     ASSERT_NE(bar(), nullptr);
+    ASSERT_NE(inner(), nullptr);
     EXPECT_EQ(bar()->role(), QAccessible::ToolBar);
-    EXPECT_EQ(duringPause,
-              "Superficie di disegno: il primo meridiano della figura 1. Figura 1 in "
-              "blu, finora il primo meridiano: q 5, m 9, p 0, alfa 45, beta 45.");
-    EXPECT_EQ(bar()->text(QAccessible::Name),
-              "Superficie di disegno: 1 figura di rotazione. Figura 1 in blu: q 5, m 9, p "
-              "0, alfa 45, beta 45.");
+    EXPECT_EQ(inner()->role(), QAccessible::ToolBar);
+    const QString firstMeridian =
+        "Superficie di disegno: il primo meridiano della figura 1. Figura 1 in blu, finora il "
+        "primo meridiano: q 5, m 9, p 0, alfa 45, beta 45.";
+    EXPECT_EQ(duringPause, firstMeridian);
+    EXPECT_EQ(wholeDuringPause, firstMeridian);
+
+    // One figure: its shape, not the input alone; the whole adds what the angles do.
+    const QString one = bar()->text(QAccessible::Name);
+    EXPECT_TRUE(
+        one.startsWith("Superficie di disegno: 1 figura di rotazione. Figura 1 in blu (q 5, "
+                       "m 9, p 0): iperboloide a una falda. Circonferenza di gola: raggio "
+                       "5, a z = 0."))
+        << one.toStdString();
+    EXPECT_FALSE(one.contains("Vista da")) << one.toStdString();
+    EXPECT_EQ(inner()->text(QAccessible::Name), QString());
+    EXPECT_TRUE(inner()
+                    ->text(QAccessible::Description)
+                    .startsWith(one + " Vista da alfa 45, beta 45: l'asse z resta verticale, z "
+                                      "positivo in basso; un cerchio orizzontale"))
+        << inner()->text(QAccessible::Description).toStdString();
+    EXPECT_EQ(inner()->text(QAccessible::Description), form4.FiguresDescription());
     for (QWidget* b : {static_cast<QWidget*>(form4.Command1), static_cast<QWidget*>(form4.Command2),
                        static_cast<QWidget*>(form4.Command3)}) {
         SCOPED_TRACE(b->objectName().toStdString());
         QAccessibleInterface* button = InTree(&form4, b);
         ASSERT_NE(button, nullptr);
-        EXPECT_EQ(button->parent()->object(), form4.commands);
+        EXPECT_EQ(button->parent()->object(), &form4.commands->Inner());
+        EXPECT_EQ(button->parent()->parent()->object(), form4.commands);
         EXPECT_EQ(button->text(QAccessible::Description), QString());
     }
-    // The bar covers the window and paints nothing: the figure shows under it.
-    EXPECT_EQ(form4.commands->geometry(), form4.rect());
-    EXPECT_FALSE(form4.commands->autoFillBackground());
+
+    // Two: the bar says how many and the newest; the inner bar every figure, the newest first.
+    form4.Command1->click();  // RIPRENDI
+    Settle();
+    screens.form3().Text1->setText(QStringLiteral("3"));
+    Avanti();
+    const QString heard = bar()->text(QAccessible::Name);
+    const QString whole = inner()->text(QAccessible::Description);
+    EXPECT_TRUE(
+        heard.startsWith("Superficie di disegno: 2 figure di rotazione. Figura 2 in verde "
+                         "(q 3, m 9, p 0): iperboloide a una falda."))
+        << heard.toStdString();
+    EXPECT_TRUE(
+        heard.contains("Rispetto alla figura 1: gola più stretta (3 contro 5); sta dentro "
+                       "la figura 1"))
+        << heard.toStdString();
+    EXPECT_FALSE(heard.contains("Figura 1 in blu")) << heard.toStdString();
+    EXPECT_FALSE(heard.contains("Vista da")) << heard.toStdString();
+    EXPECT_TRUE(
+        whole.startsWith("Superficie di disegno: 2 figure di rotazione, dalla più recente. "
+                         "Figura 2 in verde"))
+        << whole.toStdString();
+    const auto newest = whole.indexOf("Figura 2 in verde");
+    const auto oldest = whole.indexOf("Figura 1 in blu (q 5, m 9, p 0)");
+    EXPECT_GE(newest, 0);
+    EXPECT_GT(oldest, newest) << whole.toStdString();
+    EXPECT_EQ(whole.count("Vista da alfa 45, beta 45"), 1) << whole.toStdString();
+    EXPECT_EQ(form4.surface->accessibleDescription(), whole);
+    EXPECT_EQ(form4.FiguresHeard(), heard);
+
+    // The bars cover the window and paint nothing: the figure shows under them.
+    for (QWidget* cover : {static_cast<QWidget*>(form4.commands), &form4.commands->Inner()}) {
+        EXPECT_EQ(cover->geometry(), form4.rect());
+        EXPECT_FALSE(cover->autoFillBackground());
+    }
 }
 
 // The pause box covers the drawing window: it says which screen that is and what is drawn so
@@ -737,9 +801,13 @@ TEST_F(ScreenReaderTest, TheDrawingSurfaceListsItsFigures) {
     ASSERT_EQ(screens.RememberedScreen(), &form4);
     ASSERT_NE(InTree(&form4, form4.surface), nullptr);
     const QString one = InTree(&form4, form4.surface)->text(QAccessible::Description);
-    EXPECT_TRUE(one.startsWith("Superficie di disegno: 1 ")) << one.toStdString();
-    EXPECT_TRUE(one.endsWith(" Figura 1 in blu: q 5, m 9, p 2,5, alfa 45, beta 45."))
+    EXPECT_TRUE(
+        one.startsWith("Superficie di disegno: 1 figura di rotazione. Figura 1 in blu (q 5, "
+                       "m 9, p 2,5): superficie di rotazione di un ramo d'iperbole, con il "
+                       "centro dell'iperbole a 2,5 dall'asse"))
         << one.toStdString();
+    EXPECT_TRUE(one.contains("Circonferenza di gola: raggio 7,5, a z = 0.")) << one.toStdString();
+    EXPECT_TRUE(one.contains(" Vista da alfa 45, beta 45: ")) << one.toStdString();
 
     form4.Command1->click();  // RIPRENDI
     Settle();
@@ -747,21 +815,28 @@ TEST_F(ScreenReaderTest, TheDrawingSurfaceListsItsFigures) {
     form3.Text6->setText(QStringLiteral("-30"));
     Avanti();
     const QString two = surface->text(QAccessible::Description);
-    EXPECT_TRUE(two.contains("Figura 1 in blu: q 5, m 9, p 2,5, alfa 45, beta 45."))
-        << two.toStdString();
-    EXPECT_TRUE(two.contains("Figura 2 in verde: q 3, m 9, p 2,5, alfa -30, beta 45."))
+    EXPECT_TRUE(two.contains("Figura 1 in blu (q 5, m 9, p 2,5): ")) << two.toStdString();
+    EXPECT_TRUE(two.contains("Figura 2 in verde (q 3, m 9, p 2,5): ")) << two.toStdString();
+    // Each view once, after the figures seen so.
+    EXPECT_EQ(two.count("Vista da alfa -30, beta 45: "), 1) << two.toStdString();
+    EXPECT_EQ(two.count("Vista da alfa 45, beta 45: "), 1) << two.toStdString();
+    EXPECT_LT(two.indexOf("Vista da alfa -30"), two.indexOf("Figura 1 in blu"))
         << two.toStdString();
 
     form4.Command2->click();  // Cancella e riprendi
     Settle();
     EXPECT_EQ(surface->text(QAccessible::Description), "Superficie di disegno vuota.");
+    EXPECT_EQ(form4.commands->accessibleName(), "Superficie di disegno vuota.");
 
     // The color counter goes on across clearing, and so does the color that is told.
     Avanti();
     const QString again = surface->text(QAccessible::Description);
-    EXPECT_TRUE(again.endsWith(" Figura 1 in ciano: q 3, m 9, p 2,5, alfa -30, beta 45."))
+    EXPECT_TRUE(
+        again.startsWith("Superficie di disegno: 1 figura di rotazione. Figura 1 in ciano "
+                         "(q 3, m 9, p 2,5): "))
         << again.toStdString();
     EXPECT_FALSE(again.contains("Figura 2")) << again.toStdString();
+    EXPECT_FALSE(again.contains("Rispetto")) << again.toStdString();
 }
 
 }  // namespace

@@ -221,9 +221,9 @@ TEST_F(Form4Test, ScreenReadersHearTheFiguresOnTheSurface) {
     ASSERT_NE(iface, nullptr);
     const QString text = iface->text(QAccessible::Description);
     EXPECT_TRUE(text.contains("2 figure")) << text.toStdString();
-    EXPECT_TRUE(text.contains("Figura 1 in blu: q 5, m 9, p 0, alfa 45, beta 45"))
+    EXPECT_TRUE(text.contains("Figura 1 in blu (q 5, m 9, p 0): iperboloide a una falda"))
         << text.toStdString();
-    EXPECT_TRUE(text.contains("Figura 2 in verde: q 3")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Figura 2 in verde (q 3")) << text.toStdString();
     screens.form4().Command2->click();
     Settle();
     EXPECT_EQ(iface->text(QAccessible::Description), "Superficie di disegno vuota.");

@@ -10,8 +10,9 @@
 #   - a field emptied by its check, that it is not valid, and once corrected, no longer;
 #   - a field's value and its selection once on Tab, and nothing about it on leaving;
 #   - in the pause box, the screen it covers and what is drawn, also on "where am I";
-#   - the drawing's figures when the focus comes back to the drawing window's buttons and on
-#     "where am I", but not again on Tab between them.
+#   - the newest figure's shape when the focus comes back to the drawing window's buttons, and
+#     on "where am I" every figure with what the angles do to the view, but nothing of them on
+#     Tab between the buttons.
 source "$(dirname "$0")/xsession.sh"
 source "$(dirname "$0")/atspi.sh"
 
@@ -267,9 +268,15 @@ key Return
 wait_gone Vortena
 wait_active Form4
 wait_focused $NAME "ESCI"
-DRAWN="Superficie di disegno: 1 figura di rotazione. Figura 1 in blu: q 5, m 9, p 0, alfa 45, beta 45."
-wait_tree $'^tool bar\t'"${DRAWN//./\\.}"
+# The shape is heard as the focus comes back; what the angles do is kept for "where am I", in the
+# description of the nameless bar that holds the buttons.
+DRAWN="Superficie di disegno: 1 figura di rotazione. Figura 1 in blu (q 5, m 9, p 0): iperboloide a una falda. Circonferenza di gola: raggio 5, a z = 0."
+VIEW="Vista da alfa 45, beta 45: l'asse z resta verticale"
+DRAWN_RE=$(sed 's/[][().*^$+?{}|\\]/\\&/g' <<<"$DRAWN")
+wait_tree $'^tool bar\t'"$DRAWN_RE"
+wait_tree $'^tool bar\t\t'"$DRAWN_RE.* $VIEW"
 heard "$DRAWN" "ESCI"
+not_said "$VIEW"
 wait_tree $'^filler\tForm4: disegno della superficie di rotazione\t'
 # The title bars keep the captions.
 for caption in Form1 Form2 Form3 Form4; do
@@ -277,7 +284,7 @@ for caption in Form1 Form2 Form3 Form4; do
 done
 lap
 
-step "Tab between the drawing's buttons: the button alone; where am I tells the drawing"
+step "Tab between the drawing's buttons: the button alone; where am I tells the drawing and the view"
 mark
 key Tab
 wait_focused $NAME "Cancella e riprendi"
@@ -285,7 +292,7 @@ heard "Cancella e riprendi"
 # Where am I is heard after all that the Tab caused.
 MARK_TAB=$MARK
 where_am_i
-heard "$DRAWN"
+heard "$DRAWN" "$VIEW"
 if [[ -n "${ORCA:-}" ]]; then
     MARK=$MARK_TAB
     n=$(times_said "Figura 1 in blu")
