@@ -26,7 +26,11 @@ void ScreenActivation::Reported(ScreenWindow& screen) {
 }
 
 void ScreenActivation::Exposed(ScreenWindow& screen) {
-    if (&screen != m_awaitingExposure || !screen.IsExposed() || !AtItsSize(screen)) {
+    if (&screen != m_awaitingExposure || !screen.IsExposed()) {
+        return;
+    }
+    if (!AtItsSize(screen)) {
+        FitIntoWorkArea(screen);
         return;
     }
     // Outside the expose's own delivery, so that a box the handler opens does not nest in it.
@@ -133,11 +137,38 @@ void ScreenActivation::RaiseBox() {
 }
 
 bool ScreenActivation::AtItsSize(const ScreenWindow& screen) const {
-    if (!screen.OpensMaximised() || !screen.isMaximized() || !m_events.HasWindowManager() ||
-        screen.screen() == nullptr) {
+    if (!screen.OpensMaximised() || !screen.isMaximized() || screen.screen() == nullptr) {
         return true;
     }
-    return screen.frameGeometry().width() >= screen.screen()->availableGeometry().width();
+    const QRect area = screen.screen()->availableGeometry();
+    if (!m_events.Maximises()) {
+        // Its frame, once known, fills the work area (without a frame, the window itself).
+        // Its frame, as the window system knows it now (a widget's own may lag behind), fills
+        // the work area, and the widget has been given that size already: the window takes the
+        // size it asks for at once.
+        const QWindow* window = screen.windowHandle();
+        if (window == nullptr) {
+            return true;
+        }
+        const QRect inside = area - window->frameMargins();
+        return window->geometry() == inside && screen.size() == inside.size();
+    }
+    return !m_events.HasWindowManager() || screen.frameGeometry().width() >= area.width();
+}
+
+void ScreenActivation::FitIntoWorkArea(ScreenWindow& screen) {
+    if (m_events.Maximises() || !screen.OpensMaximised() || !screen.isMaximized() ||
+        screen.screen() == nullptr || screen.windowHandle() == nullptr) {
+        return;
+    }
+    // The frame is known once the manager has put the window in it, at the latest when the
+    // window is mapped: the window asked for the whole work area, which the frame then exceeds.
+    // Through the native window: the widget's own idea of its frame may still be none.
+    QWindow& window = *screen.windowHandle();
+    const QRect inside = screen.screen()->availableGeometry() - window.frameMargins();
+    if (window.geometry() != inside) {
+        window.setGeometry(inside);
+    }
 }
 
 void ScreenActivation::RunNow(ScreenWindow& screen) {

@@ -19,6 +19,8 @@ class WindowEvents;
 //    the focus (a window pinned above, focus following the pointer) still lets it run.
 //  - A handler needs its window on screen at its final size: mapped, and maximised where it
 //    opens so under a manager that maximises (one may map a window first and maximise it after).
+//    Where nothing maximises it (no manager, one without a maximised state, one that tiles and
+//    floats it), the screen fills the work area itself: its frame, once known, is fitted into it.
 //    Until then its activation waits, or until the user's first click or key on it. Offscreen,
 //    the round trip is one pass of the event loop, and a window that is not yet on screen is
 //    waited for, since offscreen reports activation before the window has its final size.
@@ -66,6 +68,8 @@ class ScreenActivation : private Activation::Effects {
     void RunNow(ScreenWindow& screen);
     // Whether the window has the size it opens at, as far as the window manager gives it.
     bool AtItsSize(const ScreenWindow& screen) const;
+    // Where nothing maximises a screen that opens maximised, it gives itself the work area.
+    void FitIntoWorkArea(ScreenWindow& screen);
     ScreenWindow* ScreenOf(Activation::Window window) const;
 
     const ScreenSet& m_screens;
