@@ -26,11 +26,12 @@ void ScreenActivation::Reported(ScreenWindow& screen) {
 }
 
 void ScreenActivation::Exposed(ScreenWindow& screen) {
-    if (&screen != m_awaitingExposure || !screen.IsExposed()) {
+    if (!screen.IsExposed()) {
         return;
     }
-    if (!AtItsSize(screen)) {
-        FitIntoWorkArea(screen);
+    // Whether or not its activation waits yet: the exposure may come before the round trip.
+    Fit(screen);
+    if (&screen != m_awaitingExposure || !AtItsSize(screen)) {
         return;
     }
     // Outside the expose's own delivery, so that a box the handler opens does not nest in it.
@@ -39,6 +40,16 @@ void ScreenActivation::Exposed(ScreenWindow& screen) {
             RunNow(screen);
         }
     });
+}
+
+void ScreenActivation::FillWorkArea(ScreenWindow& screen) {
+    if (m_events.Maximises() || !screen.OpensMaximised() || screen.screen() == nullptr ||
+        m_fits.count(&screen) > 0) {
+        return;
+    }
+    // Once: a screen shown again keeps the place and size it had, or that the user gave it.
+    screen.setGeometry(screen.screen()->availableGeometry());
+    m_fits[&screen] = Fitting{};
 }
 
 void ScreenActivation::Hidden(ScreenWindow& screen) {
@@ -64,6 +75,9 @@ bool ScreenActivation::InputWaits(const ScreenWindow& screen) const {
 void ScreenActivation::RunForInput(ScreenWindow& screen) {
     m_rules.Input(&screen);
     // The user's input on it does not wait for the window's final size.
+    if (auto fit = m_fits.find(&screen); fit != m_fits.end()) {
+        fit->second.pending = false;
+    }
     if (m_awaitingExposure == &screen) {
         RunNow(screen);
     }
@@ -140,34 +154,39 @@ bool ScreenActivation::AtItsSize(const ScreenWindow& screen) const {
     if (!screen.OpensMaximised() || !screen.isMaximized() || screen.screen() == nullptr) {
         return true;
     }
-    const QRect area = screen.screen()->availableGeometry();
     if (!m_events.Maximises()) {
-        // Its frame, once known, fills the work area (without a frame, the window itself).
-        // Its frame, as the window system knows it now (a widget's own may lag behind), fills
-        // the work area, and the widget has been given that size already: the window takes the
-        // size it asks for at once.
-        const QWindow* window = screen.windowHandle();
-        if (window == nullptr) {
-            return true;
-        }
-        const QRect inside = area - window->frameMargins();
-        return window->geometry() == inside && screen.size() == inside.size();
+        // Only a fit that the window system has not answered yet is waited for.
+        const auto fit = m_fits.find(&screen);
+        return fit == m_fits.end() || !fit->second.pending;
     }
-    return !m_events.HasWindowManager() || screen.frameGeometry().width() >= area.width();
+    return !m_events.HasWindowManager() ||
+           screen.frameGeometry().width() >= screen.screen()->availableGeometry().width();
 }
 
-void ScreenActivation::FitIntoWorkArea(ScreenWindow& screen) {
-    if (m_events.Maximises() || !screen.OpensMaximised() || !screen.isMaximized() ||
-        screen.screen() == nullptr || screen.windowHandle() == nullptr) {
+void ScreenActivation::Fit(ScreenWindow& screen) {
+    const auto fit = m_fits.find(&screen);
+    if (fit == m_fits.end() || !fit->second.pending || screen.windowHandle() == nullptr ||
+        screen.screen() == nullptr) {
         return;
     }
     // The frame is known once the manager has put the window in it, at the latest when the
-    // window is mapped: the window asked for the whole work area, which the frame then exceeds.
-    // Through the native window: the widget's own idea of its frame may still be none.
+    // window is exposed: the window asked for the whole work area, which the frame then
+    // exceeds. Through the native window: the widget's own idea of its frame may still be none.
     QWindow& window = *screen.windowHandle();
     const QRect inside = screen.screen()->availableGeometry() - window.frameMargins();
-    if (window.geometry() != inside) {
+    if (window.geometry() == inside && screen.size() == inside.size()) {
+        fit->second.pending = false;  // it has the size asked for
+        return;
+    }
+    if (!fit->second.asked) {
+        fit->second.asked = true;
         window.setGeometry(inside);
+        return;
+    }
+    // The manager answered with a place or size of its own (one that tiles, keeps windows inside
+    // limits of its own, or refuses): that is the size the screen has, nothing more is waited for.
+    if (window.geometry() != inside && screen.size() == window.geometry().size()) {
+        fit->second.pending = false;
     }
 }
 

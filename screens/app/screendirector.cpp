@@ -124,9 +124,7 @@ void ScreenDirector::Show(ScreenWindow& screen) {
         // size first. Where nothing will maximise it, it asks for the work area itself, and
         // fits its frame into it once the frame is known (ScreenActivation).
         if (screen.OpensMaximised()) {
-            if (!m_order->Maximises() && screen.screen() != nullptr) {
-                screen.setGeometry(screen.screen()->availableGeometry());
-            }
+            m_activation->FillWorkArea(screen);
             screen.showMaximized();
         } else {
             screen.show();
