@@ -76,6 +76,9 @@ start_wm() {
             # configuration of the walk's own: Debian's starts a first-run wizard, which takes
             # the keyboard. i3-tiled keeps i3's default layout, a tile a window side by side.
             {
+                # Without a line that only version 4 knows, i3 takes the file for version 3 and
+                # converts it, dropping the cover's rule.
+                echo '# i3 config file (v4)'
                 [[ $WM == i3 ]] && echo 'workspace_layout tabbed'
                 printf '%s\n' 'focus_follows_mouse no' 'font pango:DejaVu Sans 8' \
                     'for_window [instance="^cover$"] floating enable'
