@@ -26,7 +26,12 @@ void ScreenActivation::Reported(ScreenWindow& screen) {
 }
 
 void ScreenActivation::Exposed(ScreenWindow& screen) {
-    if (&screen != m_awaitingExposure || !screen.IsExposed() || !AtItsSize(screen)) {
+    if (!screen.IsExposed()) {
+        return;
+    }
+    // Whether or not its activation waits yet: the exposure may come before the round trip.
+    Fit(screen);
+    if (&screen != m_awaitingExposure || !AtItsSize(screen)) {
         return;
     }
     // Outside the expose's own delivery, so that a box the handler opens does not nest in it.
@@ -35,6 +40,16 @@ void ScreenActivation::Exposed(ScreenWindow& screen) {
             RunNow(screen);
         }
     });
+}
+
+void ScreenActivation::FillWorkArea(ScreenWindow& screen) {
+    if (m_events.Maximises() || !screen.OpensMaximised() || screen.screen() == nullptr ||
+        m_fits.count(&screen) > 0) {
+        return;
+    }
+    // Once: a screen shown again keeps the place and size it had, or that the user gave it.
+    screen.setGeometry(screen.screen()->availableGeometry());
+    m_fits[&screen] = Fitting{};
 }
 
 void ScreenActivation::Hidden(ScreenWindow& screen) {
@@ -60,6 +75,9 @@ bool ScreenActivation::InputWaits(const ScreenWindow& screen) const {
 void ScreenActivation::RunForInput(ScreenWindow& screen) {
     m_rules.Input(&screen);
     // The user's input on it does not wait for the window's final size.
+    if (auto fit = m_fits.find(&screen); fit != m_fits.end()) {
+        fit->second.pending = false;
+    }
     if (m_awaitingExposure == &screen) {
         RunNow(screen);
     }
@@ -133,11 +151,43 @@ void ScreenActivation::RaiseBox() {
 }
 
 bool ScreenActivation::AtItsSize(const ScreenWindow& screen) const {
-    if (!screen.OpensMaximised() || !screen.isMaximized() || !m_events.HasWindowManager() ||
-        screen.screen() == nullptr) {
+    if (!screen.OpensMaximised() || !screen.isMaximized() || screen.screen() == nullptr) {
         return true;
     }
-    return screen.frameGeometry().width() >= screen.screen()->availableGeometry().width();
+    if (!m_events.Maximises()) {
+        // Only a fit that the window system has not answered yet is waited for.
+        const auto fit = m_fits.find(&screen);
+        return fit == m_fits.end() || !fit->second.pending;
+    }
+    return !m_events.HasWindowManager() ||
+           screen.frameGeometry().width() >= screen.screen()->availableGeometry().width();
+}
+
+void ScreenActivation::Fit(ScreenWindow& screen) {
+    const auto fit = m_fits.find(&screen);
+    if (fit == m_fits.end() || !fit->second.pending || screen.windowHandle() == nullptr ||
+        screen.screen() == nullptr) {
+        return;
+    }
+    // The frame is known once the manager has put the window in it, at the latest when the
+    // window is exposed: the window asked for the whole work area, which the frame then
+    // exceeds. Through the native window: the widget's own idea of its frame may still be none.
+    QWindow& window = *screen.windowHandle();
+    const QRect inside = screen.screen()->availableGeometry() - window.frameMargins();
+    if (window.geometry() == inside && screen.size() == inside.size()) {
+        fit->second.pending = false;  // it has the size asked for
+        return;
+    }
+    if (!fit->second.asked) {
+        fit->second.asked = true;
+        window.setGeometry(inside);
+        return;
+    }
+    // The manager answered with a place or size of its own (one that tiles, keeps windows inside
+    // limits of its own, or refuses): that is the size the screen has, nothing more is waited for.
+    if (window.geometry() != inside && screen.size() == window.geometry().size()) {
+        fit->second.pending = false;
+    }
 }
 
 void ScreenActivation::RunNow(ScreenWindow& screen) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <map>
+
 #include "activation.h"
 
 class QMessageBox;
@@ -19,6 +21,10 @@ class WindowEvents;
 //    the focus (a window pinned above, focus following the pointer) still lets it run.
 //  - A handler needs its window on screen at its final size: mapped, and maximised where it
 //    opens so under a manager that maximises (one may map a window first and maximise it after).
+//    Where nothing maximises it (no manager, one without a maximised state, one that tiles and
+//    floats it), the screen fills the work area itself on its first showing: its frame, once
+//    known, is fitted into it, and the wait ends with the window system's answer, the size
+//    asked for or any other the manager gives. A screen shown again waits for no size.
 //    Until then its activation waits, or until the user's first click or key on it. Offscreen,
 //    the round trip is one pass of the event loop, and a window that is not yet on screen is
 //    waited for, since offscreen reports activation before the window has its final size.
@@ -36,6 +42,9 @@ class ScreenActivation : private Activation::Effects {
     // The screen's window is on screen, or has a new size there.
     void Exposed(ScreenWindow& screen);
     void Hidden(ScreenWindow& screen);
+    // Before a screen that opens maximised is first shown: where nothing will maximise it, it
+    // asks for the work area itself, and fits its frame into it once the frame is known.
+    void FillWorkArea(ScreenWindow& screen);
 
     // The screen activated last: the one whose Form_Activate ran or is about to run.
     ScreenWindow* Remembered() const;
@@ -66,6 +75,8 @@ class ScreenActivation : private Activation::Effects {
     void RunNow(ScreenWindow& screen);
     // Whether the window has the size it opens at, as far as the window manager gives it.
     bool AtItsSize(const ScreenWindow& screen) const;
+    // Fits the frame of a screen that FillWorkArea sized into the work area, once it is known.
+    void Fit(ScreenWindow& screen);
     ScreenWindow* ScreenOf(Activation::Window window) const;
 
     const ScreenSet& m_screens;
@@ -74,6 +85,13 @@ class ScreenActivation : private Activation::Effects {
     Activation m_rules;
     // An activation that waits until its window is on screen at its final size.
     ScreenWindow* m_awaitingExposure = nullptr;
+    // Screens that fill the work area themselves: the fit asked of the window system, and
+    // whether its answer (the size asked for, or another the manager gives) is still to come.
+    struct Fitting {
+        bool asked = false;
+        bool pending = true;
+    };
+    std::map<const ScreenWindow*, Fitting> m_fits;
     QMessageBox* m_openBox = nullptr;
     unsigned m_boxesOpened = 0;
 };

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 #include "form1.h"
@@ -22,7 +24,31 @@ ScreenDirector::ScreenDirector(std::unique_ptr<WindowEvents> events)
     : m_order(events ? std::move(events) : std::make_unique<WindowSystemOrder>()),
       m_sparing(std::make_unique<Sparing>(*this, *m_order)),
       m_activation(std::make_unique<ScreenActivation>(*this, *m_order, *m_sparing)),
-      m_held(std::make_unique<HeldInput>(*this, *m_activation, *m_sparing)) {}
+      m_held(std::make_unique<HeldInput>(*this, *m_activation, *m_sparing)) {
+    m_order->WatchPresses([this](QWindow* window) { BringBoxBack(window); });
+}
+
+// A press on a screen that the open box blocks brings the box back in front: the box may have
+// been minimised on its own (the managers that offer it the button), and the program would
+// otherwise look frozen, its screen taking no click and no box in sight.
+void ScreenDirector::BringBoxBack(QWindow* pressed) {
+    QMessageBox* box = m_activation->OpenBox();
+    if (box == nullptr || m_ending || pressed == box->windowHandle()) {
+        return;
+    }
+    // After the toolkit has dropped the press, outside the window system's delivery.
+    QTimer::singleShot(0, box, [this, box] {
+        if (m_activation->OpenBox() != box) {
+            return;
+        }
+        if (box->isMinimized()) {
+            Restore(*box);
+        }
+        m_order->MapAgain(box->windowHandle());
+        box->raise();
+        m_order->ActivateNow(box->windowHandle());
+    });
+}
 
 ScreenDirector::~ScreenDirector() = default;
 
@@ -93,9 +119,12 @@ void ScreenDirector::Show(ScreenWindow& screen) {
     // A window that has the focus already reports no activation when it is activated again.
     const bool focused = QGuiApplication::focusWindow() == screen.windowHandle();
     if (!screen.isVisible()) {
+        m_order->FloatIfTiled(screen.windowHandle());
         // showMaximized, not show() then a state change: that paints and activates at the old
-        // size first.
+        // size first. Where nothing will maximise it, it asks for the work area itself, and
+        // fits its frame into it once the frame is known (ScreenActivation).
         if (screen.OpensMaximised()) {
+            m_activation->FillWorkArea(screen);
             screen.showMaximized();
         } else {
             screen.show();

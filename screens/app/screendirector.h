@@ -10,6 +10,7 @@
 #include "windowsystemorder.h"
 
 class QMessageBox;
+class QWindow;
 
 namespace vortena {
 
@@ -77,6 +78,8 @@ class ScreenDirector : public Navigator, public ScreenSet {
     QMessageBox* OpenMessage() const;
 
   private:
+    void BringBoxBack(QWindow* pressed);
+
     template <typename Form, typename... Values>
     Form& Create(std::unique_ptr<Form>& slot, Values&... values);
 

@@ -77,10 +77,12 @@ WindowSystemOrder::WindowSystemOrder() {
     const std::string selection = "WM_S" + std::to_string(screenNumber);
     // A message is a dialog; managers that do not know the type take it as a normal window.
     // Either is framed with a title and a close button by every manager (the toolbar type is not).
-    const auto atoms = InternAtoms<9>(
-        connection, {"_VORTENA_EVENT_ORDER", "_NET_SUPPORTING_WM_CHECK", "_NET_WM_WINDOW_TYPE",
-                     "_NET_WM_WINDOW_TYPE_DIALOG", "_NET_WM_WINDOW_TYPE_NORMAL",
-                     "_NET_ACTIVE_WINDOW", selection.c_str(), "MANAGER", "WM_STATE"});
+    const auto atoms = InternAtoms<14>(
+        connection,
+        {"_VORTENA_EVENT_ORDER", "_NET_SUPPORTING_WM_CHECK", "_NET_WM_WINDOW_TYPE",
+         "_NET_WM_WINDOW_TYPE_DIALOG", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_ACTIVE_WINDOW",
+         selection.c_str(), "MANAGER", "WM_STATE", "_NET_SUPPORTED", "_NET_WM_NAME", "UTF8_STRING",
+         "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"});
     m_markerAtom = atoms[0];
     m_netSupportingWmCheck = atoms[1];
     m_windowType = atoms[2];
@@ -89,6 +91,10 @@ WindowSystemOrder::WindowSystemOrder() {
     m_managerSelection = atoms[6];
     m_managerAnnounce = atoms[7];
     m_wmState = atoms[8];
+    m_netSupported = atoms[9];
+    m_netWmName = atoms[10];
+    m_utf8String = atoms[11];
+    m_maximisedStates = {atoms[12], atoms[13]};
     QCoreApplication::instance()->installNativeEventFilter(this);
     // A manager that runs already; one that comes later announces itself (MANAGER).
     if (m_managerSelection != XCB_ATOM_NONE) {
@@ -110,21 +116,83 @@ WindowSystemOrder::~WindowSystemOrder() {
     }
 }
 
-bool WindowSystemOrder::HasWindowManager() const {
+std::uint32_t WindowSystemOrder::ManagerCheckWindow() const {
     if (m_connection == nullptr) {
-        return false;
+        return XCB_WINDOW_NONE;
     }
     // A manager that follows the window-manager hints names a window of its own on the root
     // window, and names it again on that window; a name left behind by a manager that has gone
     // points at a window that no longer exists or no longer carries it.
     xcb_connection_t* connection = Connection(m_connection);
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-    if (screen == nullptr) {
+    const xcb_window_t check = WindowProperty(connection, m_root, m_netSupportingWmCheck);
+    return check != XCB_WINDOW_NONE &&
+                   WindowProperty(connection, check, m_netSupportingWmCheck) == check
+               ? check
+               : xcb_window_t{XCB_WINDOW_NONE};
+}
+
+bool WindowSystemOrder::HasWindowManager() const {
+    return ManagerCheckWindow() != XCB_WINDOW_NONE;
+}
+
+bool WindowSystemOrder::Tiles() const {
+    const xcb_window_t check = ManagerCheckWindow();
+    if (check == XCB_WINDOW_NONE || m_netWmName == XCB_ATOM_NONE) {
         return false;
     }
-    const xcb_window_t check = WindowProperty(connection, screen->root, m_netSupportingWmCheck);
-    return check != XCB_WINDOW_NONE &&
-           WindowProperty(connection, check, m_netSupportingWmCheck) == check;
+    // The manager's name, on its own window. Only managers known by name: a manager's hints do
+    // not tell whether it tiles (i3 publishes no maximised state, as twm publishes nothing).
+    xcb_connection_t* connection = Connection(m_connection);
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, check, m_netWmName, m_utf8String, 0, 64),
+        nullptr);
+    std::string name;
+    if (reply != nullptr && reply->format == 8) {
+        name.assign(static_cast<const char*>(xcb_get_property_value(reply)),
+                    static_cast<std::size_t>(xcb_get_property_value_length(reply)));
+    }
+    std::free(reply);
+    return name == "i3";
+}
+
+bool WindowSystemOrder::Maximises() const {
+    if (m_connection == nullptr) {
+        return true;  // the platform itself gives the window the screen
+    }
+    if (!HasWindowManager() || Tiles() || m_netSupported == XCB_ATOM_NONE) {
+        return false;
+    }
+    xcb_connection_t* connection = Connection(m_connection);
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, m_root, m_netSupported, XCB_ATOM_ATOM, 0, 4096),
+        nullptr);
+    bool vertical = false;
+    bool horizontal = false;
+    if (reply != nullptr && reply->format == 32) {
+        const auto* supported = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+        const int count = xcb_get_property_value_length(reply) / 4;
+        for (int i = 0; i < count; ++i) {
+            vertical = vertical || supported[i] == m_maximisedStates[0];
+            horizontal = horizontal || supported[i] == m_maximisedStates[1];
+        }
+    }
+    std::free(reply);
+    return vertical && horizontal;
+}
+
+void WindowSystemOrder::FloatIfTiled(QWindow* window) {
+    // A dialog floats under i3. Not a fixed size, which would keep the user from resizing the
+    // screen, nor a transient or modal window, which would tie the screens to one another.
+    if (window == nullptr || m_messageWindowTypes[0] == XCB_ATOM_NONE || !Tiles()) {
+        return;
+    }
+    xcb_change_property(Connection(m_connection), XCB_PROP_MODE_REPLACE,
+                        static_cast<xcb_window_t>(window->winId()), m_windowType, XCB_ATOM_ATOM, 32,
+                        1, m_messageWindowTypes.data());
+}
+
+void WindowSystemOrder::WatchPresses(std::function<void(QWindow*)> pressed) {
+    m_pressed = std::move(pressed);
 }
 
 void WindowSystemOrder::FrameAsMessage(QWindow* window) {
@@ -374,6 +442,21 @@ bool WindowSystemOrder::nativeEventFilter(const QByteArray& eventType, void* mes
     }
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
     const auto type = event->response_type & 0x7F;
+    if (type == XCB_BUTTON_PRESS && m_pressed) {
+        const auto* press = reinterpret_cast<const xcb_button_press_event_t*>(event);
+        for (QWindow* window : QGuiApplication::allWindows()) {
+            if (window->handle() != nullptr &&
+                static_cast<xcb_window_t>(window->winId()) == press->event) {
+                // A widget's own native window stands for its screen's.
+                while (window->parent() != nullptr) {
+                    window = window->parent();
+                }
+                m_pressed(window);
+                break;
+            }
+        }
+        return false;
+    }
     if (type == XCB_CLIENT_MESSAGE) {
         const auto* client = reinterpret_cast<const xcb_client_message_event_t*>(event);
         if (client->type == m_managerAnnounce && client->format == 32 &&

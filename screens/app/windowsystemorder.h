@@ -34,6 +34,18 @@ class WindowEvents {
     // Asks the manager to activate the window, stamped with the server's time now rather than
     // with the time of the last event the toolkit read.
     virtual void ActivateNow(QWindow* window) = 0;
+    // Whether a window shown maximised is given the work area by the window system: not without
+    // a manager, nor by one that has no maximised state (none among its supported hints, or a
+    // manager that tiles).
+    virtual bool Maximises() const = 0;
+    // Under a manager that tiles, asks it to let the window float at the size the program gives
+    // it rather than fit it into a tile. Call before the window is first mapped; elsewhere
+    // nothing changes.
+    virtual void FloatIfTiled(QWindow* window) = 0;
+    // `pressed` is given each window of the program that a mouse button is pressed on, as the
+    // window system delivers the press and before the toolkit, which drops a press on a window
+    // that a modal box blocks.
+    virtual void WatchPresses(std::function<void(QWindow*)> pressed) = 0;
 };
 
 // The window system's own order, from the X connection.
@@ -76,11 +88,18 @@ class WindowSystemOrder : public QObject, public QAbstractNativeEventFilter, pub
     bool IsAbove(QWindow* window, const std::vector<QWindow*>& others) const override;
     void MapAgain(QWindow* window) override;
     void ActivateNow(QWindow* window) override;
+    bool Maximises() const override;
+    void FloatIfTiled(QWindow* window) override;
+    void WatchPresses(std::function<void(QWindow*)> pressed) override;
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
   private:
     bool IsActivationRequest(const xcb_client_message_event_t* message) const;
+    // The window that a manager following the hints names as its own, or none.
+    std::uint32_t ManagerCheckWindow() const;
+    // Whether the manager running is one known to tile its windows.
+    bool Tiles() const;
     std::uint32_t ServerTime();
     // The window that owns the manager's selection, watched so that its end is seen.
     void WatchManager(std::uint32_t owner);
@@ -100,6 +119,11 @@ class WindowSystemOrder : public QObject, public QAbstractNativeEventFilter, pub
     std::uint32_t m_windowType = 0;                       // _NET_WM_WINDOW_TYPE
     std::array<std::uint32_t, 2> m_messageWindowTypes{};  // what a message box asks to be
     std::uint32_t m_netActiveWindow = 0;
+    std::uint32_t m_netSupported = 0;
+    std::uint32_t m_netWmName = 0;
+    std::uint32_t m_utf8String = 0;
+    std::array<std::uint32_t, 2> m_maximisedStates{};  // _NET_WM_STATE_MAXIMIZED_VERT, _HORZ
+    std::function<void(QWindow*)> m_pressed;
     // A connection of its own for reading the server's time: the toolkit's connection delivers
     // its events to the toolkit, and the answer must be waited for here.
     void* m_clock = nullptr;  // xcb_connection_t

@@ -23,6 +23,11 @@ namespace vortena {
 class ScriptedWindowSystem : public WindowEvents {
   public:
     bool windowManager = true;
+    // A manager that maximises a window shown maximised (not twm, nor one that tiles).
+    bool maximises = true;
+    // What the program asked to float under a manager that tiles.
+    QStringList floated;
+    std::function<void(QWindow*)> pressed;
     std::vector<std::function<void()>> roundTrips;
     // What the program asked beyond round trips, in order: "map Form4", "activate Form4".
     QStringList asked;
@@ -38,6 +43,9 @@ class ScriptedWindowSystem : public WindowEvents {
         window->requestActivate();
     }
     bool IsAbove(QWindow*, const std::vector<QWindow*>&) const override { return true; }
+    bool Maximises() const override { return maximises; }
+    void FloatIfTiled(QWindow* window) override { floated << window->title(); }
+    void WatchPresses(std::function<void(QWindow*)> then) override { pressed = std::move(then); }
 
     // The server's answer to every round trip asked for so far.
     void Answer() {

@@ -191,29 +191,76 @@ pause_box() {
     no_box_for 1
 }
 
+# work_area: the screen's work area, "X Y W H" (the whole screen where no manager names one).
+work_area() {
+    local area
+    area=$(xprop -root _NET_WORKAREA 2>/dev/null | sed -n 's/.*= //p' | tr -d ',' | cut -d' ' -f1-4)
+    if [[ -z "$area" ]]; then
+        area="0 0 $(xdpyinfo | awk '/dimensions:/{split($2, d, "x"); print d[1], d[2]}')"
+    fi
+    echo "$area"
+}
+
+# expect_fills_work_area ID: the window, with its frame, is the work area: where the manager
+# maximises it, and where the program fills it itself.
+expect_fills_work_area() {
+    local frame a o s b
+    frame=$(frame_of "$1")
+    read -r -a a <<<"$(work_area)"
+    read -r -a o <<<"$(client_origin "$frame")"
+    read -r -a s <<<"$(client_size "$frame")"
+    # The frame's own X border (twm's) lies outside its size, not outside its origin.
+    b=$(xwininfo -id "$frame" | awk '/Border width:/{print $3}')
+    s=($((s[0] + 2 * b)) $((s[1] + 2 * b)))
+    [[ "${o[*]} ${s[*]}" == "${a[*]}" ]] ||
+        fail "the window's frame is ${s[0]}x${s[1]}+${o[0]}+${o[1]}, not the work area ${a[2]}x${a[3]}+${a[0]}+${a[1]}"
+}
+
+# expect_circle_whole ID: the 0.51 ellipse shows whole on Form2: every red dot on the screen
+# lies inside the window, its top and bottom among them, at the height that the window's own
+# height gives it.
+expect_circle_whole() {
+    local file o s box inside all want
+    file=$(snap)
+    read -r -a o <<<"$(client_origin "$1")"
+    read -r -a s <<<"$(client_size "$1")"
+    all=$(pixels "$file" 0 0 100000 100000 800000)
+    inside=$(pixels "$file" "${o[0]}" "${o[1]}" "${s[0]}" "${s[1]}" 800000)
+    ((all > 0 && all == inside)) || fail "red dots: $inside of $all inside Form2"
+    read -r -a box <<<"$(pixel_box "$file" "${o[0]}" "${o[1]}" "${s[0]}" "${s[1]}" 800000)"
+    want=$(ellipse_height 0.51 "${s[1]}")
+    ((${#box[@]} == 4 && box[1] > o[1] && box[1] + box[3] < o[1] + s[1])) ||
+        fail "the ellipse touches the window's edge (${box[*]}; window ${o[*]} ${s[*]})"
+    ((box[3] - want <= $(dev 3) && want - box[3] <= $(dev 3))) ||
+        fail "the ellipse is ${box[3]} pixels tall, want $want"
+}
+
 echo "window manager: $WM"
 start_x "${SCREEN_SIZE:-1920x1080}"
 start_app
 form1=$(wait_window Form1)
 wait_active Form1
-# Form1 out of the way of Form2's controls and figure, where managers let windows move.
-if [[ $WM != i3 ]]; then
-    read -r sw sh <<<"$(xdpyinfo | awk '/dimensions:/{split($2, d, "x"); print d[1], d[2]}')"
-    xdotool windowmove "$form1" $((sw - $(dev 560))) $((sh - $(dev 520)))
-    wait_until 10 "Form1 moved" bash -c "[[ \"\$(xwininfo -id $form1 | awk '/Absolute upper-left X/{print \$4}')\" -gt $((sw / 2)) ]]"
-fi
+# Form1 out of the way of Form2's controls and figure, where managers let windows move (i3 lets
+# the program's screens float).
+read -r sw sh <<<"$(xdpyinfo | awk '/dimensions:/{split($2, d, "x"); print d[1], d[2]}')"
+xdotool windowmove "$form1" $((sw - $(dev 560))) $((sh - $(dev 520)))
+wait_until 10 "Form1 moved" bash -c "[[ \"\$(xwininfo -id $form1 | awk '/Absolute upper-left X/{print \$4}')\" -gt $((sw / 2)) ]]"
 
 step "Form2 opens with the figure for 0.51"
 press_twips "$form1" 4320 6720 2895 855
 form2=$(wait_window Form2)
 wait_active Form2
 wait_ellipse_window "$form2" 0.51
+if ! wm_maximises; then
+    expect_fills_work_area "$form2"
+fi
+[[ $WM == gnome-wayland ]] || expect_circle_whole "$form2"
 lap
 
 step "the refusal box: captioned in its title bar, closed through the manager"
 ok_continua
 box=$(wait_box)
-expect_caption "$box"
+[[ $WM == none ]] || expect_caption "$box"
 if wm_has_hints; then
     wmctrl -i -c "$box"
 else
@@ -244,7 +291,7 @@ wait_active Form2
 expect_reset_to_051
 lap
 
-if [[ $WM != i3 ]]; then
+if ! wm_is_i3; then
     step "a quick click on OK - continua of an inactive Form2: its activation first, then it refuses"
     # Two steps right: calibrated.
     step_right
@@ -259,7 +306,7 @@ if [[ $WM != i3 ]]; then
     lap
 fi
 
-if wm_has_hints && [[ $WM != i3 ]]; then
+if wm_has_hints && ! wm_is_i3; then
     step "Form1 pinned above everything: Form2 shown from it still draws"
     wmctrl -i -r "$form1" -b add,above
     wait_until 10 "Form1 pinned above" bash -c "xprop -id $form1 _NET_WM_STATE | grep -q ABOVE"
@@ -279,9 +326,11 @@ step_right
 ok_continua
 form3=$(wait_window Form3)
 wait_active Form3
+# By the mouse: every control of Form3 lies in reach, also where a manager tiles.
 avanti
 form4=$(wait_window Form4)
 pause_box "$BLUE"
+wm_maximises || expect_fills_work_area "$form4"
 expect_newest "$BLUE"
 lap
 
@@ -318,7 +367,8 @@ pause_box "$CYAN"
 expect_newest "$CYAN"
 lap
 
-if [[ $WM != i3 ]]; then
+# Without a manager nothing minimises.
+if ! wm_is_i3 && [[ $WM != none ]]; then
     step "the pause box dismissed while Form4 is minimised: nothing more is drawn"
     riprendi
     wait_active Form3

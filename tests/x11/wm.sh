@@ -2,9 +2,10 @@
 # what each manager does that the walks must know. Each manager keeps its settings in a home of
 # its own under $ARTIFACTS, so that nothing of the user's is read or written.
 #
-# WM: openbox (default), mutter, xfwm4, metacity, fluxbox, icewm, i3 (tabbed layout), twm (random
-# placement, no window-manager hints at all), kwin, marco, muffin; gnome-wayland is mutter as a
-# headless Wayland compositor, with the program an X client of its Xwayland (see start_x).
+# WM: openbox (default), mutter, xfwm4, metacity, fluxbox, icewm, i3 (tabbed layout), i3-tiled (its
+# default layout, side by side), twm (random placement, no window-manager hints at all), kwin,
+# marco, muffin, none (a bare X server); gnome-wayland is mutter as a headless Wayland compositor,
+# with the program an X client of its Xwayland (see start_x).
 
 : "${WM:=openbox}"
 
@@ -12,14 +13,27 @@
 # compositing manager keeps every window's picture and sends none).
 wm_sends_exposures() {
     case $WM in
-        openbox | fluxbox | icewm | i3 | twm) return 0 ;;
+        openbox | fluxbox | icewm | i3 | i3-tiled | twm | none) return 0 ;;
         *) return 1 ;;
     esac
 }
 
 # wm_has_hints: whether the manager follows the window-manager hints (EWMH): activation asked for
 # by another program, the active window, pinning above.
-wm_has_hints() { [[ $WM != twm ]]; }
+wm_has_hints() { [[ $WM != twm && $WM != none ]]; }
+
+# wm_maximises: whether the manager gives a window shown maximised the work area (i3 has no
+# maximised state, twm no hints at all); elsewhere the program fills it itself.
+wm_maximises() {
+    case $WM in
+        i3 | i3-tiled | twm | none) return 1 ;;
+        *) return 0 ;;
+    esac
+}
+
+# wm_is_i3: one of i3's layouts, which place windows by their own rules rather than where a
+# program moves them.
+wm_is_i3() { [[ $WM == i3 || $WM == i3-tiled ]]; }
 
 # wm_frame_buttons_hinted: whether the manager takes a window's own hints about its frame's
 # buttons (no minimise or maximise on a message box).
@@ -58,11 +72,18 @@ start_wm() {
             HOME=$home fluxbox >"$log" 2>&1 &
             ;;
         icewm) HOME=$home icewm >"$log" 2>&1 & ;;
-        i3)
-            # Another program's window that covers a screen floats over it, as on a desktop.
-            printf '%s\n' 'workspace_layout tabbed' 'focus_follows_mouse no' \
-                'font pango:DejaVu Sans 8' 'for_window [instance="^cover$"] floating enable' \
-                >"$home/i3.conf"
+        i3 | i3-tiled)
+            # Another program's window that covers a screen floats over it, as on a desktop. A
+            # configuration of the walk's own: Debian's starts a first-run wizard, which takes
+            # the keyboard. i3-tiled keeps i3's default layout, a tile a window side by side.
+            {
+                # Without a line that only version 4 knows, i3 takes the file for version 3 and
+                # converts it, dropping the cover's rule.
+                echo '# i3 config file (v4)'
+                [[ $WM == i3 ]] && echo 'workspace_layout tabbed'
+                printf '%s\n' 'focus_follows_mouse no' 'font pango:DejaVu Sans 8' \
+                    'for_window [instance="^cover$"] floating enable'
+            } >"$home/i3.conf"
             HOME=$home i3 -c "$home/i3.conf" >"$log" 2>&1 &
             ;;
         twm)
@@ -74,6 +95,7 @@ start_wm() {
         marco) HOME=$home dbus-run-session -- marco --replace --sm-disable >"$log" 2>&1 & ;;
         muffin) HOME=$home dbus-run-session -- muffin --replace --sm-disable >"$log" 2>&1 & ;;
         gnome-wayland) return 0 ;;  # mutter already runs: it started the X server
+        none) return 0 ;;
         *) fail "unknown window manager '$WM'" ;;
     esac
     WM_PID=$!
