@@ -117,6 +117,31 @@ class FirstPaint : public QObject {
     bool m_seen = false;
 };
 
+// The start-up comparisons pass "--first-paint": the probe then ends at the window's first paint,
+// after reporting it, and the peak so far stands for the run's.
+inline bool FirstPaintOnly(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--first-paint") {
+            return true;
+        }
+    }
+    return false;
+}
+
+// What every probe reports at its window's first paint.
+inline void ReportFirstPaint() {
+    Report("first-paint-ns", MonotonicNs());
+    Report("since-start-ms", SinceProcessStartMs());
+    Report("first-paint-rss-kb", static_cast<long long>(PeakResidentKb()));
+}
+
+// The end of a run stopped at its first paint.
+inline void EndAtFirstPaint() {
+    Report("peak-rss-kb", static_cast<long long>(PeakResidentKb()));
+    ReportResidentParts();
+    QCoreApplication::quit();
+}
+
 // A stuck window system or a modal box nobody answers ends the run instead of hanging it.
 inline void ArmWatchdog(int seconds) {
     auto* watchdog = new QTimer(QCoreApplication::instance());
