@@ -17,8 +17,8 @@ namespace sp = startupprobe;
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QWidget window;
-    sp::FirstPaint probe(QStringLiteral("Form1"), [] {
-        sp::ReportFirstPaint();
+    sp::FirstPaint probe(QStringLiteral("Form1"), [](long long paintedNs) {
+        sp::ReportFirstPaint(paintedNs);
         sp::EndAtFirstPaint();
     });
     window.setObjectName(QStringLiteral("Form1"));

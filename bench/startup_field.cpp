@@ -30,8 +30,8 @@ int Twips(int twips, int dpi) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QString text = argc > 1 ? QString::fromUtf8(argv[1]) : QStringLiteral("5");
-    sp::FirstPaint probe(QStringLiteral("field"), [] {
-        sp::ReportFirstPaint();
+    sp::FirstPaint probe(QStringLiteral("field"), [](long long paintedNs) {
+        sp::ReportFirstPaint(paintedNs);
         sp::EndAtFirstPaint();
     });
     PrepareApplication();

@@ -48,8 +48,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<MaximisedPaint> maximised;
     QWidget window;
     const bool firstPaintOnly = sp::FirstPaintOnly(argc, argv);
-    sp::FirstPaint probe(QStringLiteral("floor"), [&] {
-        sp::ReportFirstPaint();
+    sp::FirstPaint probe(QStringLiteral("floor"), [&](long long paintedNs) {
+        sp::ReportFirstPaint(paintedNs);
         if (firstPaintOnly) {
             sp::EndAtFirstPaint();
             return;

@@ -188,8 +188,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     ScreenDirector screens;
     const bool firstPaintOnly = sp::FirstPaintOnly(argc, argv);
-    sp::FirstPaint probe(QStringLiteral("Form1"), [&] {
-        sp::ReportFirstPaint();
+    sp::FirstPaint probe(QStringLiteral("Form1"), [&](long long paintedNs) {
+        sp::ReportFirstPaint(paintedNs);
         if (firstPaintOnly) {
             sp::Report("peak-rss-kb", static_cast<long long>(sp::PeakResidentKb()));
             sp::ReportResidentParts();

@@ -69,15 +69,24 @@ pin=(taskset -c "$cpus")
 "${pin[@]}" true 2>/dev/null || { echo "bench.sh: cannot run on CPUs $cpus" >&2; exit 1; }
 echo "Load before the comparisons: $(cut -d' ' -f1-3 /proc/loadavg) (1, 5, 15 minutes)"
 
-# Start-up and memory need a window system: a private Xvfb with openbox, as a desktop has.
+# Start-up and memory need a window system: a private Xvfb with openbox, and a session bus, as
+# a desktop has. Without a bus every Qt program's accessibility bridge has libdbus launch one
+# through dbus-launch as it starts, which a desktop never pays (and the buses outlive the runs).
 xvfb_pid=""
 wm_pid=""
+bus_pid=""
 cleanup() {
     [[ -n "$wm_pid" ]] && kill "$wm_pid" 2>/dev/null || true
     [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
+    [[ -n "$bus_pid" ]] && kill "$bus_pid" 2>/dev/null || true
     wait 2>/dev/null || true
 }
 trap cleanup EXIT
+if command -v dbus-daemon >/dev/null; then
+    bus=$("${pin[@]}" dbus-daemon --session --fork --print-address=1 --print-pid=1)
+    export DBUS_SESSION_BUS_ADDRESS=${bus%%$'\n'*}
+    bus_pid=${bus##*$'\n'}
+fi
 platform="offscreen (Xvfb or openbox missing)"
 if command -v Xvfb >/dev/null && command -v openbox >/dev/null && command -v xdpyinfo >/dev/null; then
     for n in $(seq 150 220); do
@@ -111,7 +120,9 @@ fi
 runtime=$(mktemp -d)
 trap 'cleanup; rm -rf "$runtime"' EXIT
 export XDG_RUNTIME_DIR="$runtime"
-echo "Window system: $platform"
+bus_state="none (dbus-daemon missing)"
+[[ -z "$bus_pid" ]] || bus_state="a private one"
+echo "Window system: $platform; session bus: $bus_state"
 compare=("${pin[@]}" "$bench/startup_compare")
 wanted() { [[ -z "$only" || "$only" == "$1" ]]; }
 if wanted startup; then
