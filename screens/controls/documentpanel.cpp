@@ -135,6 +135,11 @@ void DocumentPanel::Collect() const {
     }
 }
 
+bool DocumentPanel::HasPictureDrawnAhead() const {
+    Collect();
+    return !m_picture.isNull();
+}
+
 bool DocumentPanel::ShowsPicture(const QPainter& painter) const {
     if (m_picture.isNull() || m_pictureDpi != QSize(logicalDpiX(), logicalDpiY()) ||
         m_picture.deviceIndependentSize() != QSizeF(size())) {
@@ -236,18 +241,16 @@ void DocumentPanel::showEvent(QShowEvent* event) {
         Qt::QueuedConnection);
 }
 
-void DocumentPanel::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange) {
-        // The first frames are out once the window has been active and is left: from then on
-        // the panel draws itself, and the picture's memory goes.
-        if (isActiveWindow()) {
-            m_wasActive = true;
-        } else if (m_wasActive) {
-            Collect();
-            m_picture = QImage();
-        }
+bool DocumentPanel::event(QEvent* event) {
+    // The first frames are out once the window has been active and is left: from then on the
+    // panel draws itself, and the picture's memory goes.
+    if (event->type() == QEvent::WindowActivate) {
+        m_wasActive = true;
+    } else if (event->type() == QEvent::WindowDeactivate && m_wasActive) {
+        Collect();
+        m_picture = QImage();
     }
+    return QWidget::event(event);
 }
 
 void DocumentPanel::paintEvent(QPaintEvent* event) {

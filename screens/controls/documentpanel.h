@@ -46,6 +46,8 @@ class DocumentPanel : public QWidget {
     // pixel for pixel what the panel draws itself. Any other use of the document waits for the
     // drawing first; a paint at another size, DPI, ratio or offset within a pixel draws itself.
     void DrawAhead();
+    // Whether a picture drawn ahead is there for the paints at its size, DPI and ratio.
+    bool HasPictureDrawnAhead() const;
 
     // Where the reading caret stands, as an offset of ReadingText(Reading()).
     int Caret() const { return m_caret; }
@@ -53,7 +55,7 @@ class DocumentPanel : public QWidget {
     void SetCaret(int offset);
 
   protected:
-    void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
