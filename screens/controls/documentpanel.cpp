@@ -64,8 +64,12 @@ class DocumentPanel::ReaderWatch : public QAccessible::ActivationObserver {
     ReaderWatch& operator=(const ReaderWatch&) = delete;
 
     void accessibilityActiveChanged(bool active) override {
+        // Told once the toolkit has finished turning active, after the window and its focus it
+        // tells a screen reader of then (spoken.h): a change reported in the middle of that
+        // would reach the reader before it knows the window.
         if (active) {
-            m_panel.TellDescription();
+            QMetaObject::invokeMethod(
+                &m_panel, [panel = &m_panel] { panel->TellDescription(); }, Qt::QueuedConnection);
         }
     }
 

@@ -183,6 +183,7 @@ TEST(DocumentPanelReader, HearsTheDocumentsNameAndTextOnceAReaderListens) {
         EXPECT_EQ(host.widget->focusPolicy(), Qt::StrongFocus);
         EXPECT_EQ(host.widget->accessibleDescription(), QString());
         QAccessible::setActive(true);
+        Settle();
         EXPECT_EQ(host.widget->accessibleDescription(), DocumentText(host.panel->Content()));
         EXPECT_FALSE(host.widget->accessibleDescription().isEmpty());
         QAccessible::setActive(false);
