@@ -1,7 +1,9 @@
-// The floor: the least a Qt 6 widget program does to put a window on screen, built with the
-// program's own flags. It reports the same things as the program's start-up benchmark: its first
-// paint, then its peak memory once the window has also been shown maximised, as the drawing
-// window is.
+// The floor with a button: the least a Qt 6 widget program does to put a window with a text on
+// screen, built with the program's own flags. One QWidget (titled "floor", at the size Qt gives
+// it) holding one QPushButton "OK" at (20, 20), with Qt's default set-up. It reports the same
+// things as the program's start-up benchmark: its first paint, then its peak memory once the
+// window has also been shown maximised, as the drawing window is; with --first-paint it ends at
+// the first paint.
 
 #include <QApplication>
 #include <QPushButton>
@@ -45,10 +47,13 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     std::unique_ptr<MaximisedPaint> maximised;
     QWidget window;
-    sp::FirstPaint probe(QStringLiteral("floor"), [&] {
-        sp::Report("first-paint-ns", sp::MonotonicNs());
-        sp::Report("since-start-ms", sp::SinceProcessStartMs());
-        sp::Report("first-paint-rss-kb", static_cast<long long>(sp::PeakResidentKb()));
+    const bool firstPaintOnly = sp::FirstPaintOnly(argc, argv);
+    sp::FirstPaint probe(QStringLiteral("floor"), [&](long long paintedNs) {
+        sp::ReportFirstPaint(paintedNs);
+        if (firstPaintOnly) {
+            sp::EndAtFirstPaint();
+            return;
+        }
         sp::ArmWatchdog(60);
         maximised = std::make_unique<MaximisedPaint>(window);
         window.showMaximized();

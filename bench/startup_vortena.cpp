@@ -3,7 +3,8 @@
 // weight of a session, driven through the screens' own handlers: "AVANTI" on the welcome screen,
 // one step of the calibration screen's scroll bar and "OK - continua", then seven figures overlaid
 // on the maximised drawing screen ("AVANTI" on the parameter screen, the pause box answered,
-// "RIPRENDI"), and the peak resident memory after them.
+// "RIPRENDI"), and the peak resident memory after them; with --first-paint it ends at the first
+// paint.
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -186,10 +187,15 @@ void DrawSevenFigures(ScreenDirector& screens) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     ScreenDirector screens;
-    sp::FirstPaint probe(QStringLiteral("Form1"), [&] {
-        sp::Report("first-paint-ns", sp::MonotonicNs());
-        sp::Report("since-start-ms", sp::SinceProcessStartMs());
-        sp::Report("first-paint-rss-kb", static_cast<long long>(sp::PeakResidentKb()));
+    const bool firstPaintOnly = sp::FirstPaintOnly(argc, argv);
+    sp::FirstPaint probe(QStringLiteral("Form1"), [&](long long paintedNs) {
+        sp::ReportFirstPaint(paintedNs);
+        if (firstPaintOnly) {
+            sp::Report("peak-rss-kb", static_cast<long long>(sp::PeakResidentKb()));
+            sp::ReportResidentParts();
+            screens.End();
+            return;
+        }
         DrawSevenFigures(screens);
     });
     StartVortena(screens);

@@ -86,36 +86,73 @@ inline void Report(const char* key, double value) {
     std::fflush(stdout);
 }
 
-// Calls back once the first paint of a top-level window with the given object name is done.
-// Watches the whole application, because the window may not exist yet when the probe is armed:
-// arming it must not change the order in which the code under test creates things. The callback
-// runs from a zero-delay timer posted by the paint, so it comes after the paint cycle, children
-// and the flush to the window system included.
+// Calls back once the first paint of a top-level window with the given object name is done,
+// with the moment it was: when the paint cycle that began with that window's paint event (its
+// children's paints and the flush to the window system included, all sent before it returns) has
+// ended, which the first event of another kind to reach the application marks. Watches the whole
+// application, because the window may not exist yet when the probe is armed: arming it must not
+// change the order in which the code under test creates things. The callback itself runs from a
+// zero-delay timer, outside that event's delivery; what the event loop handles before it (the
+// window's activation, say) is not counted.
 class FirstPaint : public QObject {
   public:
-    FirstPaint(QString windowName, std::function<void()> then)
+    FirstPaint(QString windowName, std::function<void(long long paintedNs)> then)
         : m_windowName(std::move(windowName)), m_then(std::move(then)) {
         QCoreApplication::instance()->installEventFilter(this);
     }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && !m_seen) {
+        if (!m_painting) {
             auto* widget = qobject_cast<QWidget*>(watched);
-            if (widget != nullptr && widget->isWindow() && widget->objectName() == m_windowName) {
-                m_seen = true;
-                QCoreApplication::instance()->removeEventFilter(this);
-                QTimer::singleShot(0, this, [this] { m_then(); });
+            if (event->type() == QEvent::Paint && widget != nullptr && widget->isWindow() &&
+                widget->objectName() == m_windowName) {
+                m_painting = true;
+                QTimer::singleShot(0, this, [this] {
+                    if (m_paintedNs == 0) {
+                        m_paintedNs = MonotonicNs();
+                    }
+                    m_then(m_paintedNs);
+                });
             }
+        } else if (m_paintedNs == 0 && event->type() != QEvent::Paint) {
+            m_paintedNs = MonotonicNs();
+            QCoreApplication::instance()->removeEventFilter(this);
         }
         return false;
     }
 
   private:
     QString m_windowName;
-    std::function<void()> m_then;
-    bool m_seen = false;
+    std::function<void(long long)> m_then;
+    bool m_painting = false;
+    long long m_paintedNs = 0;
 };
+
+// The start-up comparisons pass "--first-paint": the probe then ends at the window's first paint,
+// after reporting it, and the peak so far stands for the run's.
+inline bool FirstPaintOnly(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--first-paint") {
+            return true;
+        }
+    }
+    return false;
+}
+
+// What every probe reports at its window's first paint.
+inline void ReportFirstPaint(long long paintedNs) {
+    Report("first-paint-ns", paintedNs);
+    Report("since-start-ms", SinceProcessStartMs());
+    Report("first-paint-rss-kb", static_cast<long long>(PeakResidentKb()));
+}
+
+// The end of a run stopped at its first paint.
+inline void EndAtFirstPaint() {
+    Report("peak-rss-kb", static_cast<long long>(PeakResidentKb()));
+    ReportResidentParts();
+    QCoreApplication::quit();
+}
 
 // A stuck window system or a modal box nobody answers ends the run instead of hanging it.
 inline void ArmWatchdog(int seconds) {

@@ -55,9 +55,11 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries come from dpkg-shlibdeps (Qt 6 Widgets, Gui, Core and what they need); the
-# faces the texts are set in and the toolkit's Italian texts are loaded at run time, so their
-# packages are named here.
+# faces the texts are set in, the first face of the fallback for characters they lack (what a
+# user types into a field) and the toolkit's Italian texts are loaded at run time, so their
+# packages are named here; FreeFont, the rest of the fallback, is suggested.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, fonts-dejavu-core, qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "fonts-freefont-ttf")
 
 include(CPack)

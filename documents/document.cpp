@@ -237,7 +237,11 @@ QString DocumentText(const Document& document) {
     for (const DocumentParagraph& paragraph : document.paragraphs) {
         QString text;
         for (const DocumentRun& run : paragraph.runs) {
-            text += run.object ? run.object->spokenText : run.text;
+            if (!run.object) {
+                text += run.text;
+            } else if (run.object->spokenText) {
+                text += run.object->spokenText();
+            }
         }
         text = text.trimmed();
         if (!text.isEmpty()) {
@@ -258,9 +262,11 @@ std::vector<ReadingLine> ReadDocument(const Document& document,
         std::vector<ReadingLine> pictures;
         for (const DocumentLine::Piece& piece : line.pieces) {
             if (piece.object != nullptr) {
-                const QStringList& spoken = piece.object->spokenLines.isEmpty()
-                                                ? QStringList{piece.object->spokenText}
-                                                : piece.object->spokenLines;
+                const DocumentObject& picture = *piece.object;
+                QStringList spoken = picture.spokenLines ? picture.spokenLines() : QStringList();
+                if (spoken.isEmpty()) {
+                    spoken << (picture.spokenText ? picture.spokenText() : QString());
+                }
                 const QRectF box = piece.objectRect;
                 const double height = box.height() / spoken.size();
                 for (int i = 0; i < spoken.size(); ++i) {

@@ -28,9 +28,10 @@ struct DocumentObject {
     // Optional: does beforehand what the first paint on a device of this DPI and pixel ratio
     // would do first (laying out, loading fonts), for a picture that keeps it for its paints.
     std::function<void(const QPaintDevice&, double devicePixelRatio, const QRectF&)> prepare;
-    // What a screen reader says in its place, whole and line by line.
-    QString spokenText;
-    QStringList spokenLines;
+    // What a screen reader says in its place, whole and line by line (the lines, when not
+    // given, are the whole as one line). Worked out when asked: a screen reader may never ask.
+    std::function<QString()> spokenText;
+    std::function<QStringList()> spokenLines;
 };
 
 // A stretch of one paragraph: text in one color, or an inline picture.

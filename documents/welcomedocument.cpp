@@ -102,8 +102,8 @@ Document WelcomeDocument() {
                                  const QRectF& box) {
         formula->CachedLayout(device, devicePixelRatio, box);
     };
-    picture->spokenText = formula->SpokenText();
-    picture->spokenLines = formula->SpokenLines();
+    picture->spokenText = [formula] { return formula->SpokenText(); };
+    picture->spokenLines = [formula] { return formula->SpokenLines(); };
 
     Document welcome;
     welcome.family = QStringLiteral("Courier New");

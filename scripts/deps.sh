@@ -4,11 +4,12 @@
 set -euo pipefail
 
 # fonts-liberation: the faces the program sets its texts in, the only ones it shows fontconfig
-# (libfontconfig-dev); qt6-translations-l10n: the toolkit's own texts in Italian. Qt's CMake
-# package looks for libxkbcommon-dev's files (qt6-base-dev does not pull it in) and says so at
-# every configure when they are missing.
+# (libfontconfig-dev) until a field needs a character they lack; fonts-dejavu-core: DejaVu Sans,
+# the first face it then draws such a character from; qt6-translations-l10n: the toolkit's own
+# texts in Italian. Qt's CMake package looks for libxkbcommon-dev's files (qt6-base-dev does not
+# pull it in) and says so at every configure when they are missing.
 build=(cmake make g++ pkg-config qt6-base-dev libxcb1-dev libgl-dev libfontconfig-dev
-       libxkbcommon-dev fonts-liberation qt6-translations-l10n)
+       libxkbcommon-dev fonts-liberation fonts-dejavu-core qt6-translations-l10n)
 # What `make deb` needs besides: dpkg-shlibdeps (dpkg-dev), which CPack runs, and file.
 packaging=(dpkg-dev file)
 # The extra font packages: the look must not change when a desktop has them. tesseract reads
@@ -27,7 +28,7 @@ window_managers_more=(kwin-x11 kwin-style-breeze marco mate-settings-daemon-comm
 case "${1:-run}" in
     run) wanted=("${build[@]}") ;;
     test) wanted=("${build[@]}" "${testing[@]}") ;;
-    bench) wanted=("${build[@]}" libbenchmark-dev xvfb openbox x11-utils
+    bench) wanted=("${build[@]}" libbenchmark-dev xvfb openbox x11-utils dbus
                    fonts-noto-core fonts-dejavu-extra fonts-freefont-ttf fonts-cantarell) ;;
     deb) wanted=("${build[@]}" "${packaging[@]}") ;;
     fuzz) wanted=("${build[@]}" clang-14 libclang-rt-14-dev) ;;

@@ -8,10 +8,19 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QByteArrayList>
+#include <QFile>
+#include <QFontDatabase>
+#include <QHash>
 #include <QLibraryInfo>
+#include <QLineEdit>
+#include <QPointer>
+#include <QRawFont>
 #include <QTranslator>
 #include <cstring>
+#include <optional>
+#include <vector>
 
+#include "documentpanel.h"
 #include "faces.h"
 #include "form1.h"
 #include "screendirector.h"
@@ -23,19 +32,56 @@ namespace {
 // Where fonts-liberation puts the stand-in faces.
 constexpr char kStandInFolder[] = "/usr/share/fonts/truetype/liberation";
 
+// The faces the program's texts name (faces.h gives their stand-ins).
+constexpr const char* kNamedFaces[] = {"MS Sans Serif", "Courier New", "Times New Roman"};
+
+// The faces a character that the stand-ins lack is drawn from, first one first: DejaVu Sans
+// (fonts-dejavu-core, which the program depends on) has Greek, Cyrillic, Hebrew and Arabic,
+// the Arabic-Indic and Persian digits and separators among them; FreeSans and FreeSerif
+// (fonts-freefont-ttf, when installed) add the digits and letters of the Indian scripts, Thai
+// and more. Sans faces first, as the stand-in of the controls' face is one.
+struct FallbackFace {
+    const char* family;
+    const char* file;
+};
+constexpr FallbackFace kFallbackFaces[] = {
+    {"DejaVu Sans", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
+    {"FreeSans", "/usr/share/fonts/truetype/freefont/FreeSans.ttf"},
+    {"FreeSerif", "/usr/share/fonts/truetype/freefont/FreeSerif.ttf"},
+};
+
+// Whether fontconfig was shown the stand-ins alone (and so knows no fallback face yet).
+bool g_standInsAlone = false;
+
 // The toolkit lists every font file fontconfig knows before it draws its first text, and on a
 // desktop with a few thousand of them that alone takes longer than the rest of the start. The
-// program shows no face but its stand-ins, so fontconfig is shown those alone, with the system's
-// rules for drawing them (hinting, smoothing; conf.d beside the system's fonts.conf): the look
-// and the start then do not depend on what else is installed. Without the stand-ins' folder the
-// machine's own configuration stays.
+// program shows no face but its stand-ins, so fontconfig is shown those alone, with the rules
+// for drawing them written here rather than read from the system's configuration (some forty
+// files, parsed at every start): of those, only these touch the stand-ins' pixels on Debian,
+// slight hinting, grey antialiasing and the default LCD filter (used only with a subpixel order,
+// which Debian leaves unset); fontconfig itself adds the rest (hinting on, no autohinter,
+// embedded bitmaps). The names the program's texts give resolve to their stand-ins, as the
+// system's metric aliases make them, for a caller that asks fontconfig for a name rather than
+// for a stand-in. The look and the start then do not depend on what else is installed or
+// configured. Without the stand-ins' folder the machine's own configuration stays.
 void ShowOnlyTheStandIns() {
-    const QByteArray configuration = QByteArrayLiteral(
-                                         "<?xml version=\"1.0\"?><fontconfig>"
-                                         "<include ignore_missing=\"yes\">conf.d</include>"
-                                         "<cachedir>/var/cache/fontconfig</cachedir>"
-                                         "<cachedir prefix=\"xdg\">fontconfig</cachedir><dir>") +
-                                     kStandInFolder + QByteArrayLiteral("</dir></fontconfig>");
+    g_standInsAlone = false;
+    QByteArray configuration = QByteArrayLiteral(
+        "<?xml version=\"1.0\"?><fontconfig>"
+        "<cachedir>/var/cache/fontconfig</cachedir>"
+        "<cachedir prefix=\"xdg\">fontconfig</cachedir>"
+        "<match target=\"pattern\">"
+        "<edit name=\"hintstyle\" mode=\"append\"><const>hintslight</const></edit>"
+        "<edit name=\"antialias\" mode=\"append\"><bool>true</bool></edit>"
+        "<edit name=\"lcdfilter\" mode=\"append\"><const>lcddefault</const></edit>"
+        "</match>");
+    for (const char* named : kNamedFaces) {
+        configuration +=
+            "<alias binding=\"same\"><family>" + QByteArray(named) + "</family><accept><family>" +
+            StandInFamily(QLatin1String(named)).toUtf8() + "</family></accept></alias>";
+    }
+    configuration +=
+        QByteArrayLiteral("<dir>") + kStandInFolder + QByteArrayLiteral("</dir></fontconfig>");
     FcConfig* config = FcConfigCreate();
     FcFontSet* fonts = nullptr;
     if (config != nullptr &&
@@ -46,6 +92,7 @@ void ShowOnlyTheStandIns() {
     }
     if (fonts != nullptr && fonts->nfont > 0) {
         FcConfigSetCurrent(config);  // which keeps a reference of its own
+        g_standInsAlone = true;
     }
     if (config != nullptr) {
         FcConfigDestroy(config);
@@ -109,6 +156,95 @@ bool WaylandDisplayAnswers() {
     return answers;
 }
 
+// Whether the stand-in of the text's face lacks a character of it. Latin-1 is in every
+// stand-in; beyond it each character is looked up once per face.
+bool StandInLacks(const QFont& font, const QString& text) {
+    static QHash<QPair<QString, char32_t>, bool> lacked;
+    std::optional<QRawFont> face;
+    for (const char32_t c : text.toUcs4()) {
+        if (c < 0x100 || QChar::category(c) == QChar::Other_Format) {
+            continue;  // Latin-1, and the marks that draw nothing (direction, joiners)
+        }
+        const QPair<QString, char32_t> key(font.family(), c);
+        auto known = lacked.constFind(key);
+        if (known == lacked.constEnd()) {
+            if (!face) {
+                QFont alone = font;
+                alone.setStyleStrategy(QFont::NoFontMerging);
+                face = QRawFont::fromFont(alone);
+            }
+            known = lacked.insert(key, !face->supportsCharacter(c));
+        }
+        if (*known) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Shows fontconfig the fallback faces that the machine has, each once, and makes them the
+// stand-ins' substitutes in this order; the toolkit then draws from them what a text's own face
+// lacks. Says whether any was added.
+bool ShowTheFallbackFaces() {
+    QStringList families;
+    for (const FallbackFace& face : kFallbackFaces) {
+        if (QFile::exists(QLatin1String(face.file)) &&
+            QFontDatabase::addApplicationFont(QLatin1String(face.file)) >= 0) {
+            families << QLatin1String(face.family);
+        }
+    }
+    if (families.isEmpty()) {
+        return false;
+    }
+    for (const char* named : kNamedFaces) {
+        QFont::insertSubstitutions(StandInFamily(QLatin1String(named)), families);
+    }
+    return true;
+}
+
+// Until a field shows a character that the stand-ins lack, fontconfig knows the stand-ins
+// alone; the first field about to paint one makes the fallback faces known, and every field
+// lays out its text again with them (a field shapes its text when the text is set, not when it
+// is painted), this one before it paints. Then it watches no more. A field is the one place
+// where such a character can be shown: the user types it, or the locale's digits show a number
+// (the calibration factor under an Arabic locale); every text fixed in the program is in the
+// stand-ins.
+class FallbackWatch : public QObject {
+  public:
+    explicit FallbackWatch(QObject* application) : QObject(application) {
+        application->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            auto* field = qobject_cast<QLineEdit*>(watched);
+            if (field != nullptr && StandInLacks(field->font(), field->displayText())) {
+                qApp->removeEventFilter(this);
+                if (ShowTheFallbackFaces()) {
+                    QEvent fontChanged(QEvent::FontChange);
+                    for (QLineEdit* each : FieldsOf(QApplication::allWidgets())) {
+                        QCoreApplication::sendEvent(each, &fontChanged);
+                    }
+                }
+                deleteLater();
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    static std::vector<QLineEdit*> FieldsOf(const QWidgetList& widgets) {
+        std::vector<QLineEdit*> fields;
+        for (QWidget* widget : widgets) {
+            if (auto* field = qobject_cast<QLineEdit*>(widget)) {
+                fields.push_back(field);
+            }
+        }
+        return fields;
+    }
+};
+
 }  // namespace
 
 bool PrepareWindowSystem(int argc, char** argv) {
@@ -149,7 +285,15 @@ bool PrepareWindowSystem(int argc, char** argv) {
 }
 
 void PrepareApplication() {
-    ShowOnlyTheStandIns();
+    // Once per application: the faces it has drawn from stay known to fontconfig.
+    static QPointer<QCoreApplication> prepared;
+    if (prepared != QCoreApplication::instance()) {
+        prepared = QCoreApplication::instance();
+        ShowOnlyTheStandIns();
+        if (g_standInsAlone) {
+            new FallbackWatch(qApp);
+        }
+    }
     QApplication::setApplicationName(QStringLiteral("Vortena"));
     // The controls' default face. What the user types into a field may hold any character, so
     // this one alone may borrow a glyph from another face that fontconfig knows.
@@ -165,6 +309,7 @@ void PrepareApplication() {
 
 void StartVortena(ScreenDirector& screens) {
     PrepareApplication();
+    const std::unique_ptr<WelcomeDrawing> firstFrame = Form1::DrawDocumentAhead();
     screens.Show(screens.form1());
 }
 

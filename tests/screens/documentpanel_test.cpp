@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QImage>
 #include <QPainter>
+#include <QTest>
 #include <optional>
 #include <vector>
 
@@ -169,14 +171,35 @@ TEST(DocumentPanel, DrawsItsDocumentPixelForPixelOnWhite) {
     }
 }
 
-TEST(DocumentPanelReader, HearsTheDocumentsNameAndText) {
+// The name is the panel's from the start; the description, the document's text, is worked out
+// only once a screen reader listens (the toolkit's bridge then tells the observers, as
+// QAccessible::setActive does here) or, for a reader that asks without that, once the panel's
+// first frame is out.
+TEST(DocumentPanelReader, HearsTheDocumentsNameAndTextOnceAReaderListens) {
     for (const PanelCase& c : kPanels) {
         SCOPED_TRACE(c.name);
         PanelHost host(c);
         EXPECT_EQ(host.widget->accessibleName(), host.panel->Content().accessibleName);
+        EXPECT_EQ(host.widget->focusPolicy(), Qt::StrongFocus);
+        EXPECT_EQ(host.widget->accessibleDescription(), QString());
+        QAccessible::setActive(true);
+        Settle();
         EXPECT_EQ(host.widget->accessibleDescription(), DocumentText(host.panel->Content()));
         EXPECT_FALSE(host.widget->accessibleDescription().isEmpty());
-        EXPECT_EQ(host.widget->focusPolicy(), Qt::StrongFocus);
+        QAccessible::setActive(false);
+        EXPECT_EQ(host.widget->accessibleDescription(), DocumentText(host.panel->Content()));
+    }
+}
+
+TEST(DocumentPanelReader, HasItsDescriptionOnceItsFirstFrameIsOut) {
+    for (const PanelCase& c : kPanels) {
+        SCOPED_TRACE(c.name);
+        PanelHost host(c);
+        host.host.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host.host));
+        Settle();
+        EXPECT_EQ(host.widget->accessibleDescription(), DocumentText(host.panel->Content()));
+        EXPECT_FALSE(host.widget->accessibleDescription().isEmpty());
     }
 }
 

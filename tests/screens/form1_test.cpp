@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPainter>
 #include <QTest>
 #include <functional>
+#include <memory>
 
 #include "captionbutton.h"
 #include "documentpanel.h"
@@ -103,6 +105,56 @@ TEST_F(Form1Test, TabGoesFromTheDocumentToAvantiAndBack) {
     QTest::keyClick(form().OLE1, Qt::Key_Return);
     Settle();
     EXPECT_EQ(screens.RememberedScreen(), &form());
+}
+
+// The program's first frame: the document laid out and drawn on another thread from before the
+// window exists, as the program starts, shows pixel for pixel what the panel draws itself, with
+// the panel's own lines; once the window has been left, the panel draws itself.
+TEST(Form1FirstFrame, TheDocumentDrawnAheadShowsWhatThePanelDrawsItself) {
+    ScreenDirector screens;
+    {
+        const std::unique_ptr<WelcomeDrawing> ahead = Form1::DrawDocumentAhead();
+        ASSERT_NE(ahead, nullptr);
+        screens.Show(screens.form1());
+    }
+    Settle();
+    Form1& form = screens.form1();
+    auto* panel = qobject_cast<DocumentPanel*>(form.OLE1);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->HasPictureDrawnAhead());
+    form.Command1->setFocus();  // no focus frame on the panel
+    const QImage shown = panel->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const double ratio = shown.devicePixelRatio();
+
+    const std::vector<DocumentLine> lines = LayOutDocument(panel->Content(), *panel);
+    QImage direct(shown.size(), QImage::Format_RGB32);
+    direct.setDevicePixelRatio(ratio);
+    direct.fill(Qt::white);
+    {
+        QPainter painter(&direct);
+        PaintDocument(painter, panel->Content(), lines, QRectF(panel->rect()));
+    }
+    int differing = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            differing += shown.pixel(x, y) != direct.pixel(x, y);
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    ASSERT_EQ(panel->Lines().size(), lines.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(panel->Lines()[i].Text(), lines[i].Text());
+        EXPECT_EQ(panel->Lines()[i].baseline, lines[i].baseline);
+    }
+
+    // Left for the calibration screen: the picture goes.
+    QApplication::setActiveWindow(&form);
+    Settle();
+    form.Command1->click();
+    Settle();
+    QApplication::setActiveWindow(&screens.form2());
+    Settle();
+    EXPECT_FALSE(panel->HasPictureDrawnAhead());
 }
 
 struct Press {
