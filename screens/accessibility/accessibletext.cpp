@@ -21,6 +21,14 @@ void Clamp(int length, int& start, int& end) {
     start = qBound(0, start, end);
 }
 
+// How a document is read with the panel's own keys (see DocumentPanel::keyPressEvent).
+QString ReadingHint(int lines) {
+    return (lines == 1 ? QStringLiteral("1 riga") : QStringLiteral("%1 righe").arg(lines)) +
+           QStringLiteral(
+               "; frecce su e giù per leggere riga per riga, destra e sinistra "
+               "carattere per carattere.");
+}
+
 }  // namespace
 
 QAccessibleInterface* AccessibleTextFactory(const QString& className, QObject* object) {
@@ -42,7 +50,21 @@ QAccessibleInterface* AccessibleTextFactory(const QString& className, QObject* o
     if (IsDocumentPanel(*object)) {
         return new DocumentAccessible(static_cast<QWidget*>(object));
     }
+    // Asked last of all the widget's classes: whatever Qt or this factory has an interface for
+    // has had it by then. Dialogs (the message boxes) are windows of another type.
+    auto* widget = static_cast<QWidget*>(object);
+    if (className == QLatin1String("QWidget") && widget->isWindow() &&
+        widget->windowType() == Qt::Window) {
+        return new WindowAccessible(widget);
+    }
     return nullptr;
+}
+
+// --- WindowAccessible
+
+QAccessible::Role WindowAccessible::role() const {
+    return widget()->isWindow() && widget()->windowType() == Qt::Window ? QAccessible::Window
+                                                                        : QAccessible::Client;
 }
 
 // --- FieldAccessible
@@ -210,6 +232,13 @@ DocumentAccessible::DocumentAccessible(QWidget* panel)
 
 QString DocumentAccessible::Whole() const {
     return ReadingText(DocumentReading(*widget()));
+}
+
+QString DocumentAccessible::text(QAccessible::Text t) const {
+    if (t == QAccessible::Description) {
+        return ReadingHint(static_cast<int>(DocumentReading(*widget()).size()));
+    }
+    return QAccessibleWidget::text(t);
 }
 
 QAccessible::State DocumentAccessible::state() const {

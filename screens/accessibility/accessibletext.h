@@ -20,8 +20,17 @@ namespace vortena {
 
 // For QAccessible::installFactory: a FieldAccessible for a QLineEdit, a DocumentAccessible for a
 // document panel, a status bar and its notification for a Spoken::Announcer, a tool bar for a
-// Spoken::CommandBar, nothing for anything else.
+// Spoken::CommandBar, a WindowAccessible for a plain top-level widget, nothing for anything else.
 QAccessibleInterface* AccessibleTextFactory(const QString& className, QObject* object);
+
+// A plain top-level widget, a frame to a screen reader while it stays a window. Qt gives any
+// plain widget the role of a client area, a filler on AT-SPI, top-level or not; a screen reader
+// then finds no frame above the focus and has no window title to read.
+class WindowAccessible : public QAccessibleWidget {
+  public:
+    explicit WindowAccessible(QWidget* widget) : QAccessibleWidget(widget) {}
+    QAccessible::Role role() const override;
+};
 
 class FieldAccessible : public QAccessibleWidget,
                         public QAccessibleTextInterface,
@@ -64,8 +73,11 @@ class DocumentAccessible : public QAccessibleWidget, public QAccessibleTextInter
   public:
     explicit DocumentAccessible(QWidget* panel);
 
-    // The name and description as the widget's own; text(int, int) below is the document's.
-    using QAccessibleWidget::text;
+    // The name as the widget's own. The description, read after the line at the caret when the
+    // focus comes, tells how long the document is and how to read it: the whole text, read out at
+    // every return of the focus, would keep the user from anything else for a minute. The text
+    // itself, whole, is text(int, int) below, which a screen reader's continuous reading reads.
+    QString text(QAccessible::Text t) const override;
 
     QAccessible::State state() const override;
     void* interface_cast(QAccessible::InterfaceType type) override;

@@ -67,7 +67,8 @@ void ReportActiveWindow() {
     QEvent activate(QEvent::WindowActivate);
     QSpontaneKeyEvent::setSpontaneous(&activate);
     g_retelling = true;
-    QCoreApplication::sendEvent(window, &activate);
+    // Straight to notify: sendEvent clears the mark again, and the bridge would skip the event.
+    qApp->notify(window, &activate);
     g_retelling = false;
     ReportFocus(*window);
 }
@@ -79,7 +80,8 @@ void ReportActiveWindow() {
 class LateBridge : public QAccessible::ActivationObserver {
   public:
     void accessibilityActiveChanged(bool active) override {
-        if (active) {
+        // A window that activates from now on reaches the bridge by itself.
+        if (active && QApplication::activeWindow() != nullptr) {
             // Told as Qt turns active, before its bridge can send anything: the report waits
             // for the event loop.
             QMetaObject::invokeMethod(qApp, &ReportActiveWindow, Qt::QueuedConnection);
@@ -113,7 +115,7 @@ class FocusAfterActivation : public QObject {
 
 }  // namespace
 
-void PrepareWindow(QWidget& window, const QString& purpose) {
+void InstallInterfaces() {
     // Qt keeps a factory once however often it is installed.
     QAccessible::installFactory(AccessibleTextFactory);
     static LateBridge lateBridge;
@@ -122,6 +124,10 @@ void PrepareWindow(QWidget& window, const QString& purpose) {
         return true;
     }();
     Q_UNUSED(observed);
+}
+
+void PrepareWindow(QWidget& window, const QString& purpose) {
+    InstallInterfaces();
     new FocusAfterActivation(window);
     window.setAccessibleName(window.windowTitle() + QStringLiteral(": ") + purpose);
 }

@@ -86,7 +86,7 @@ LANG=it_IT.UTF-8 start_app
 step "Form1: the window's name tells its purpose; the document is read-only text, line by line"
 wait_window Form1 >/dev/null
 wait_active Form1
-wait_tree $'^filler\tForm1: presentazione del problema\t'
+wait_tree $'^frame\tForm1: presentazione del problema\t'
 wait_focused $ROLE "text"
 states=$(atspi focused | cut -f 7)
 grep -q "read only" <<<"$states" || fail "the document is not read-only: $states"
@@ -137,7 +137,7 @@ mark
 key Tab Return
 wait_window Form2 >/dev/null
 wait_active Form2
-wait_tree $'^filler\tForm2: calibrazione dello schermo\tPer calibrare l\' impostazione corretta della risoluzione dello SCHERMO\t'
+wait_tree $'^frame\tForm2: calibrazione dello schermo\tPer calibrare l\' impostazione corretta della risoluzione dello SCHERMO\t'
 wait_focused $ROLE "scroll bar"
 wait_focused $DESCRIPTION "fattore 0,51, ellisse alta "
 heard "Per calibrare l' impostazione corretta della risoluzione dello SCHERMO" "fattore 0,51, ellisse alta "
@@ -185,7 +185,7 @@ step "OK - continua: Form3, every field's value whole"
 key Tab Return
 wait_window Form3 >/dev/null
 wait_active Form3
-wait_tree $'^filler\tForm3: valori delle costanti\t'
+wait_tree $'^frame\tForm3: valori delle costanti\t'
 wait_focused $NAME "Parametro (q)"
 for field in "Parametro (q)"$'\t\t5\t\t0-1' "Parametro (m)"$'\t\t9\t\t0-1' \
     "Distanza dall'origine O"$'\t\t0\t\t0-1' "Angolo (alfa) in gradi- longitudine dell'osservatore "$'\t\t45\t\t0-2'; do
@@ -270,7 +270,7 @@ wait_focused $NAME "ESCI"
 DRAWN="Superficie di disegno: 1 figura di rotazione. Figura 1 in blu: q 5, m 9, p 0, alfa 45, beta 45."
 wait_tree $'^tool bar\t'"${DRAWN//./\\.}"
 heard "$DRAWN" "ESCI"
-wait_tree $'^filler\tForm4: disegno della superficie di rotazione\t'
+wait_tree $'^frame\tForm4: disegno della superficie di rotazione\t'
 # The title bars keep the captions.
 for caption in Form1 Form2 Form3 Form4; do
     xdotool search --name "^$caption\$" >/dev/null || fail "no window captioned $caption"
