@@ -7,10 +7,12 @@ HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 eval "x11_$(declare -f cleanup)"
 # stop_atspi: ends every group started here, and waits for their leaders, which are this
 # shell's children (a leader left running would keep the final wait of the cleanup waiting).
+# Killed outright: Orca inside a call to the program handles a request to end only once the call
+# returns, which may be never, and nothing of theirs needs keeping.
 stop_atspi() {
     local group
     for group in "${ATSPI_GROUPS[@]}"; do
-        kill -- "-$group" 2>/dev/null || true
+        kill -KILL -- "-$group" 2>/dev/null || true
         wait "$group" 2>/dev/null || true
     done
     ATSPI_GROUPS=()
