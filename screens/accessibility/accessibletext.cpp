@@ -19,7 +19,22 @@ void Clamp(int length, int& start, int& end) {
     start = qBound(0, start, end);
 }
 
+// How a document is read with the panel's own keys (see DocumentPanel::keyPressEvent).
+QString ReadingHint(int lines) {
+    return (lines == 1 ? QStringLiteral("1 riga") : QStringLiteral("%1 righe").arg(lines)) +
+           QStringLiteral(
+               "; frecce su e giù per leggere riga per riga, destra e sinistra "
+               "carattere per carattere.");
+}
+
 }  // namespace
+
+// --- WindowAccessible
+
+QAccessible::Role WindowAccessible::role() const {
+    return widget()->isWindow() && widget()->windowType() == Qt::Window ? QAccessible::Window
+                                                                        : QAccessible::Client;
+}
 
 // --- FieldAccessible
 
@@ -186,6 +201,13 @@ DocumentAccessible::DocumentAccessible(QWidget* panel)
 
 QString DocumentAccessible::Whole() const {
     return ReadingText(DocumentReading(*widget()));
+}
+
+QString DocumentAccessible::text(QAccessible::Text t) const {
+    if (t == QAccessible::Description) {
+        return ReadingHint(static_cast<int>(DocumentReading(*widget()).size()));
+    }
+    return QAccessibleWidget::text(t);
 }
 
 QAccessible::State DocumentAccessible::state() const {

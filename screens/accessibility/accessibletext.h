@@ -18,6 +18,15 @@ namespace vortena {
 // as Qt's does. The document panels are plain widgets to Qt; this gives them their text as
 // read-only text, one line per line shown, a picture read in words.
 
+// A plain top-level widget, a frame to a screen reader while it stays a window. Qt gives any
+// plain widget the role of a client area, a filler on AT-SPI, top-level or not; a screen reader
+// then finds no frame above the focus and has no window title to read.
+class WindowAccessible : public QAccessibleWidget {
+  public:
+    explicit WindowAccessible(QWidget* widget) : QAccessibleWidget(widget) {}
+    QAccessible::Role role() const override;
+};
+
 class FieldAccessible : public QAccessibleWidget,
                         public QAccessibleTextInterface,
                         public QAccessibleEditableTextInterface {
@@ -59,8 +68,11 @@ class DocumentAccessible : public QAccessibleWidget, public QAccessibleTextInter
   public:
     explicit DocumentAccessible(QWidget* panel);
 
-    // The name and description as the widget's own; text(int, int) below is the document's.
-    using QAccessibleWidget::text;
+    // The name as the widget's own. The description, read after the line at the caret when the
+    // focus comes, tells how long the document is and how to read it: the whole text, read out at
+    // every return of the focus, would keep the user from anything else for a minute. The text
+    // itself, whole, is text(int, int) below, which a screen reader's continuous reading reads.
+    QString text(QAccessible::Text t) const override;
 
     QAccessible::State state() const override;
     void* interface_cast(QAccessible::InterfaceType type) override;

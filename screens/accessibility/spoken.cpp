@@ -68,7 +68,8 @@ void ReportActiveWindow() {
     QEvent activate(QEvent::WindowActivate);
     QSpontaneKeyEvent::setSpontaneous(&activate);
     g_retelling = true;
-    QCoreApplication::sendEvent(window, &activate);
+    // Straight to notify: sendEvent clears the mark again, and the bridge would skip the event.
+    qApp->notify(window, &activate);
     g_retelling = false;
     ReportFocus(*window);
 }
@@ -80,7 +81,8 @@ void ReportActiveWindow() {
 class LateBridge : public QAccessible::ActivationObserver {
   public:
     void accessibilityActiveChanged(bool active) override {
-        if (active) {
+        // A window that activates from now on reaches the bridge by itself.
+        if (active && QApplication::activeWindow() != nullptr) {
             // Told as Qt turns active, before its bridge can send anything: the report waits
             // for the event loop.
             QMetaObject::invokeMethod(qApp, &ReportActiveWindow, Qt::QueuedConnection);
@@ -134,12 +136,19 @@ QAccessibleInterface* AccessibleFactory(const QString& className, QObject* objec
     if (IsDocumentPanel(*object)) {
         return new DocumentAccessible(static_cast<QWidget*>(object));
     }
+    // Asked last of all the widget's classes: whatever Qt or this factory has an interface for
+    // has had it by then. Dialogs (the message boxes) are windows of another type.
+    auto* widget = static_cast<QWidget*>(object);
+    if (className == QLatin1String("QWidget") && widget->isWindow() &&
+        widget->windowType() == Qt::Window) {
+        return new WindowAccessible(widget);
+    }
     return nullptr;
 }
 
 }  // namespace
 
-void PrepareWindow(QWidget& window, const QString& purpose) {
+void InstallInterfaces() {
     // Qt keeps a factory once however often it is installed.
     QAccessible::installFactory(AccessibleFactory);
     static LateBridge lateBridge;
@@ -148,6 +157,10 @@ void PrepareWindow(QWidget& window, const QString& purpose) {
         return true;
     }();
     Q_UNUSED(observed);
+}
+
+void PrepareWindow(QWidget& window, const QString& purpose) {
+    InstallInterfaces();
     new FocusAfterActivation(window);
     window.setAccessibleName(window.windowTitle() + QStringLiteral(": ") + purpose);
 }

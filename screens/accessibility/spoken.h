@@ -16,10 +16,14 @@ namespace vortena {
 // or what a key or a click does.
 namespace Spoken {
 
-// What a window needs before its controls are made: the accessible interfaces of
-// accessibletext.h for the program's line edits and document panels (installed once), and the
-// window's accessible name, its caption then what it is for ("Form3: valori delle costanti").
-// The title bar keeps the caption alone.
+// The accessible interfaces of accessibletext.h, for the program's windows, line edits and
+// document panels, installed once. Qt keeps the first interface it makes for a widget, which it
+// may make as soon as the widget has a title or a name: a window installs them before either.
+void InstallInterfaces();
+
+// What a window needs before its controls are made: the interfaces above, and the window's
+// accessible name, its caption then what it is for ("Form3: valori delle costanti"). The title
+// bar keeps the caption alone.
 void PrepareWindow(QWidget& window, const QString& purpose);
 
 // The calibration as the focused bar tells it: the factor in the default locale, how many times

@@ -125,7 +125,13 @@ void Form2::Command1_Click() {
     if (IsCalibrated(values.Incr)) {
         m_navigator.Show(ScreenName::Form3);
     } else {
-        m_navigator.ShowMessage(QStringLiteral("Impostare la risoluzione SCHERMO"));
+        // The box's text stays as it is; a screen reader also hears, with its button, the screen
+        // it covers and what to do there.
+        Spoken::BeforeMessage told(m_navigator, [this] {
+            return QStringLiteral("%1. Spostare la barra di scorrimento, poi OK - continua.")
+                .arg(accessibleName());
+        });
+        told.ShowMessage("Impostare la risoluzione SCHERMO");
     }
 }
 

@@ -6,12 +6,15 @@
 
 #include "captionbutton.h"
 #include "navigator.h"
+#include "spoken.h"
 #include "twips.h"
 
 namespace vortena {
 
 ScreenWindow::ScreenWindow(Navigator& navigator, const QString& caption, bool maximised)
     : QWidget(nullptr), m_navigator(navigator), m_maximised(maximised) {
+    // Before the title: the window is a frame to a screen reader (see WindowAccessible).
+    Spoken::InstallInterfaces();
     setWindowTitle(caption);
     setObjectName(caption);
     setAccessibleName(caption);

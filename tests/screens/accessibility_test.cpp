@@ -195,6 +195,46 @@ TEST_F(ScreenReaderTest, NothingInAnyWindowIsNameless) {
     }
 }
 
+// Each screen is a frame to a screen reader, whose name its read-title command says; what lies
+// inside a screen stays a filler, and a message box stays what Qt makes of it.
+TEST_F(ScreenReaderTest, TheScreensAreWindowsAndNothingInsideThemIs) {
+    ToForm3();
+    Avanti();
+    const std::pair<ScreenWindow*, const char*> windows[] = {
+        {&screens.form1(), "Form1: presentazione del problema"},
+        {&screens.form2(), "Form2: calibrazione dello schermo"},
+        {&screens.form3(), "Form3: valori delle costanti"},
+        {&screens.form4(), "Form4: disegno della superficie di rotazione"}};
+    for (const auto& [screen, name] : windows) {
+        SCOPED_TRACE(name);
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(screen);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->role(), QAccessible::Window);
+        EXPECT_EQ(window->text(QAccessible::Name), QString::fromUtf8(name));
+        for (QAccessibleInterface* node : Tree(screen)) {
+            SCOPED_TRACE(node->object()->objectName().toStdString());
+            EXPECT_NE(node->role(), QAccessible::Window);
+        }
+    }
+    // Plain widgets inside a window: the drawing surfaces.
+    EXPECT_EQ(InTree(&screens.form4(), screens.form4().surface)->role(), QAccessible::Client);
+    EXPECT_EQ(InTree(&screens.form2(), screens.form2().surface)->role(), QAccessible::Client);
+
+    // A box: the same role as a box that no screen opened.
+    QMessageBox alone(QMessageBox::Warning, QStringLiteral("Vortena"), QStringLiteral("prova"));
+    const QAccessible::Role boxRole = QAccessible::queryAccessibleInterface(&alone)->role();
+    EXPECT_NE(boxRole, QAccessible::Window);
+    std::vector<QAccessible::Role> seen;
+    boxes.onShown = [&](QMessageBox& box) {
+        seen.push_back(QAccessible::queryAccessibleInterface(&box)->role());
+    };
+    screens.form4().Command1->click();  // RIPRENDI
+    Settle();
+    screens.form3().Text1->setText(QStringLiteral("abc"));
+    Avanti();
+    EXPECT_EQ(seen, std::vector<QAccessible::Role>{boxRole});
+}
+
 TEST_F(ScreenReaderTest, FieldsSpeakTheirContentsAndTheBarItsValue) {
     ToForm3();
     Form2& form2 = screens.form2();
@@ -548,6 +588,39 @@ TEST_F(ScreenReaderTest, ThePauseBoxTellsTheScreenItCoversAndTheFirstMeridian) {
     EXPECT_EQ(told, QStringList{QString()});
 }
 
+// The refusal on the calibration screen says only what is wrong, as it is shown; its button also
+// tells a screen reader the screen it covers and what to do there. The next box tells nothing more.
+TEST_F(ScreenReaderTest, TheRefusalBoxSaysToMoveTheBarFirst) {
+    screens.form1().Command1->click();
+    Settle();
+    Form2& form2 = screens.form2();
+    QStringList told;
+    boxes.onShown = [&](QMessageBox& box) {
+        QString buttons;
+        for (QAbstractButton* button : box.buttons()) {
+            buttons += InTree(&box, button)->text(QAccessible::Description);
+        }
+        told << buttons;
+    };
+    form2.Command1->click();  // OK - continua, the bar not moved
+    Settle();
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Impostare la risoluzione SCHERMO")});
+    EXPECT_EQ(told, QStringList{QStringLiteral("Form2: calibrazione dello schermo. Spostare la "
+                                               "barra di scorrimento, poi OK - continua.")});
+    ASSERT_EQ(screens.RememberedScreen(), &form2);
+
+    boxes.seen.clear();
+    told.clear();
+    form2.HScroll1->setValue(2);
+    form2.Command1->click();
+    Settle();
+    ASSERT_EQ(screens.RememberedScreen(), &screens.form3());
+    screens.form3().Text2->setText(QStringLiteral("m"));
+    Avanti();
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Parametro m non è un numero")});
+    EXPECT_EQ(told, QStringList{QString()});
+}
+
 // The calibration screen's red heading is heard on arrival, with the window's name; the factor
 // is told by the bar, and announced only when the user moves it, from a status bar, where Orca
 // says no role word before it.
@@ -612,10 +685,9 @@ TEST_F(ScreenReaderTest, TheDocumentsTellTheirText) {
         QAccessibleInterface* node = InTree(screen, panel);
         ASSERT_NE(node, nullptr);
         EXPECT_FALSE(node->text(QAccessible::Name).trimmed().isEmpty());
-        // Name, description and value together: whichever a reader asks for, the text is there.
-        const QString heard = node->text(QAccessible::Name) + '\n' +
-                              node->text(QAccessible::Description) + '\n' +
-                              node->text(QAccessible::Value);
+        // The text, which a continuous reading reads; its lines joined, as a reader joins them.
+        ASSERT_NE(node->textInterface(), nullptr);
+        const QString heard = node->textInterface()->text(0, -1).split('\n').join(' ');
         for (const char* passage : c.passages) {
             EXPECT_TRUE(heard.contains(QString::fromUtf8(passage)))
                 << passage << "\nheard: " << heard.toStdString();
@@ -647,10 +719,48 @@ TEST_F(ScreenReaderTest, TheDocumentsTellTheirText) {
     EXPECT_TRUE(welcomeText.contains("\nUn sistema di tre equazioni"));
     EXPECT_TRUE(welcomeText.contains("per tangente di alfa.\n"));
     // The formula is told in words, with both angles named.
-    const QString welcome =
-        InTree(&screens.form1(), screens.form1().OLE1)->text(QAccessible::Description);
     for (const char* word : {"alfa", "epsilon", "coseno", "tangente"}) {
-        EXPECT_TRUE(welcome.contains(QString::fromLatin1(word))) << word;
+        EXPECT_TRUE(welcomeText.contains(QString::fromLatin1(word))) << word;
+    }
+}
+
+// A document that takes the focus gives the line at its caret, the first when it is first
+// reached, and then how long it is and which keys read it: not its whole text, which a screen
+// reader would otherwise read out at every return of the focus.
+TEST_F(ScreenReaderTest, ADocumentOnFocusGivesItsLineAndHowToReadOnNotItsText) {
+    ToForm3();
+    for (const char* name : {"Form1", "Form3"}) {
+        SCOPED_TRACE(name);
+        ScreenWindow* screen = ScreenNamed(QString::fromLatin1(name));
+        QAccessibleInterface* node =
+            InTree(screen, screen->findChild<QWidget*>(QStringLiteral("OLE1")));
+        ASSERT_NE(node->textInterface(), nullptr);
+        QAccessibleTextInterface* text = node->textInterface();
+        const QString whole = text->text(0, -1);
+        const QStringList lines = whole.split('\n');
+        ASSERT_GE(lines.size(), 3);
+        int start = -1;
+        int end = -1;
+        EXPECT_EQ(text->cursorPosition(), 0);
+        EXPECT_EQ(
+            text->textAtOffset(text->cursorPosition(), QAccessible::LineBoundary, &start, &end)
+                .remove('\n'),
+            lines.first());
+
+        const QString told = node->text(QAccessible::Description);
+        EXPECT_TRUE(told.startsWith(QStringLiteral("%1 righe; ").arg(lines.size())))
+            << told.toStdString();
+        for (const char* key : {"frecce su e giù", "destra e sinistra"}) {
+            EXPECT_TRUE(told.contains(QString::fromUtf8(key))) << key;
+        }
+        // Nothing of the text itself: the line at the caret is said once, by the reader.
+        for (const QString& line : lines) {
+            if (line.size() > 12) {
+                EXPECT_FALSE(told.contains(line.left(12))) << line.toStdString();
+            }
+        }
+        const QString onFocus = node->text(QAccessible::Name) + lines.first() + told;
+        EXPECT_LT(onFocus.size(), whole.size());
     }
 }
 

@@ -7,19 +7,15 @@ HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 eval "x11_$(declare -f cleanup)"
 # stop_atspi: ends every group started here, and waits for their leaders, which are this
 # shell's children (a leader left running would keep the final wait of the cleanup waiting).
-# Orca's group is killed outright: Orca answers SIGTERM by saying goodbye over the buses, and
-# one that is busy or stuck (seen after a failed walk on loaded cores) never ends on it. Then
-# the session bus, which is in no group of these.
+# Killed outright: Orca inside a call to the program handles a request to end only once the call
+# returns, which may be never, and nothing of theirs needs keeping. Then the session bus, which is
+# in no group of these.
 ORCA_GROUP=""
 ATSPI_SESSION_BUS_PID=""
 stop_atspi() {
     local group
     for group in "${ATSPI_GROUPS[@]}"; do
-        if [[ $group == "$ORCA_GROUP" ]]; then
-            kill -KILL -- "-$group" 2>/dev/null || true
-        else
-            kill -- "-$group" 2>/dev/null || true
-        fi
+        kill -KILL -- "-$group" 2>/dev/null || true
         wait "$group" 2>/dev/null || true
     done
     ATSPI_GROUPS=()

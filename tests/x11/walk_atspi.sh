@@ -13,6 +13,10 @@
 #   - the newest figure's shape when the focus comes back to the drawing window's buttons, and
 #     on "where am I" every figure with what the angles do to the view, but nothing of them on
 #     Tab between the buttons.
+#   - at start, the screen's name and the document's heading once, and of the document its first
+#     line and how to read it, not its whole text, which the continuous reading still reads;
+#   - on the read-title command, each screen's name;
+#   - in the calibration screen's refusal, what to do: move the scroll bar first.
 source "$(dirname "$0")/xsession.sh"
 source "$(dirname "$0")/atspi.sh"
 
@@ -59,6 +63,18 @@ not_said() {
 }
 # where_am_i: Orca's "where am I" (the keypad's Enter), only with Orca.
 where_am_i() { [[ -z "${ORCA:-}" ]] || key KP_Enter; }
+# said_line TEXT: a line said since the last mark is TEXT alone.
+said_line() { grep -qxF -- "SPEAK $1" <<<"$(heard_since "$MARK")"; }
+# title_is NAME: with Orca, its read-title command (Orca's key and the keypad's Enter) says the
+# active window's NAME, and nothing after it: not the role Orca adds when the window activates.
+title_is() {
+    [[ -n "${ORCA:-}" ]] || return 0
+    mark
+    key Insert+KP_Enter
+    wait_until 15 "Orca to say the title '$1'" said_line "$1"
+}
+# chars TEXT: its length in bytes, which is enough to compare two texts of the same script.
+chars() { printf %s "$1" | wc -c; }
 # heard TEXT...: with Orca, each TEXT is in what it said since the last mark.
 heard() {
     [[ -n "${ORCA:-}" ]] || return 0
@@ -71,10 +87,13 @@ heard() {
 if [[ -n "${ORCA:-}" ]]; then
     # Each start races the accessibility bridge's joining the bus with the window's activation.
     for n in $(seq 40); do
-        step "start $n of 40: Orca says Form1's name and the document's first line"
+        step "start $n of 40: Orca says Form1's name once and the document's first line"
         mark
         LANG=it_IT.UTF-8 start_app
-        heard "Form1: presentazione del problema" "ROTAZIONE DI UNA FIGURA POSTA SU UN PIANO"
+        heard "Form1: presentazione del problema" "ROTAZIONE DI UNA FIGURA POSTA SU UN PIANO" \
+            "righe; frecce su e giù"
+        times=$(times_said "Form1: presentazione del problema")
+        ((times == 1)) || fail "Form1's name said $times times: $(heard_since "$MARK" | tr '\n' '|')"
         kill "$APP_PID"
         wait "$APP_PID" 2>/dev/null || true
         APP_PID=""
@@ -82,12 +101,14 @@ if [[ -n "${ORCA:-}" ]]; then
     lap
 fi
 # The user's locale is Italian; the machine has no such C locale, and Qt needs none.
+mark
+START_MARK=$MARK
 LANG=it_IT.UTF-8 start_app
 
 step "Form1: the window's name tells its purpose; the document is read-only text, line by line"
 wait_window Form1 >/dev/null
 wait_active Form1
-wait_tree $'^filler\tForm1: presentazione del problema\t'
+wait_tree $'^frame\tForm1: presentazione del problema\t'
 wait_focused $ROLE "text"
 states=$(atspi focused | cut -f 7)
 grep -q "read only" <<<"$states" || fail "the document is not read-only: $states"
@@ -111,6 +132,15 @@ awk -F'\t' -v top="$py" -v bottom="$((py + ph))" '
     { if ((NR > 1 && $2 <= prev) || $2 < top || $3 > bottom) bad = bad NR " "; prev = $2 }
     END { if (bad != "") { print bad; exit 1 } }' <<<"$places" ||
     fail "lines out of order or outside the panel ($panel): $(tr "\n" "|" <<<"$places")"
+# On focus: the name, the first line and how to read on, far less than the whole text.
+heard "Form1: presentazione del problema" "ROTAZIONE DI UNA FIGURA POSTA SU UN PIANO" \
+    "$(wc -l <<<"$lines") righe; frecce su e giù"
+if [[ -n "${ORCA:-}" ]]; then
+    on_focus=$(heard_since "$MARK" | sed 's/^SPEAK //')
+    (($(chars "$on_focus") < $(chars "$lines"))) ||
+        fail "the focus said as much as the whole text: $(tr '\n' '|' <<<"$on_focus")"
+fi
+not_said "$(tail -1 <<<"$lines")"
 lap
 
 step "Form1: the arrow keys read the document, a line or a character at a time"
@@ -133,15 +163,59 @@ key Left
 heard "CHAR ${expected[-1]:0:1}"
 lap
 
+step "Form1: each thing said once; the title; the continuous reading reads the whole text"
+if [[ -n "${ORCA:-}" ]]; then
+    MARK=$START_MARK
+    for once in "Form1: presentazione del problema" "ROTAZIONE DI UNA FIGURA POSTA SU UN PIANO"; do
+        n=$(times_said "$once")
+        ((n == 1)) || fail "'$once' said $n times: $(heard_since "$MARK" | tr '\n' '|')"
+    done
+fi
+title_is "Form1: presentazione del problema"
+if [[ -n "${ORCA:-}" ]]; then
+    key ctrl+Home
+    mark
+    # Orca's continuous reading (the keypad's plus), from the caret.
+    key KP_Add
+    last=$(tail -1 <<<"$lines")
+    read_to() { grep -qxF -- "SAYALL $1" <<<"$(heard_since "$MARK")"; }
+    wait_until 15 "the continuous reading to reach '$last'" read_to "$last"
+    # Lines or sentences, as Orca splits them: the same words in the same order.
+    read_all=$(heard_since "$MARK" | sed -n 's/^SAYALL //p' | tr -s ' \n' '  ' | sed 's/ $//')
+    whole=$(tr -s ' \n' '  ' <<<"$lines" | sed 's/ $//')
+    [[ "$read_all" == "$whole" ]] || fail "the continuous reading read '$read_all', not '$whole'"
+fi
+lap
+
 step "Form2: its red heading, then the bar tells the factor and the ellipse's shape, once"
 mark
 key Tab Return
 wait_window Form2 >/dev/null
 wait_active Form2
-wait_tree $'^filler\tForm2: calibrazione dello schermo\tPer calibrare l\' impostazione corretta della risoluzione dello SCHERMO\t'
+wait_tree $'^frame\tForm2: calibrazione dello schermo\tPer calibrare l\' impostazione corretta della risoluzione dello SCHERMO\t'
 wait_focused $ROLE "scroll bar"
 wait_focused $DESCRIPTION "fattore 0,51, ellisse alta "
 heard "Per calibrare l' impostazione corretta della risoluzione dello SCHERMO" "fattore 0,51, ellisse alta "
+lap
+
+step "OK - continua with the bar not moved: refused; the box says to move the bar first"
+mark
+key Tab Tab
+wait_focused $NAME "OK - continua"
+key Return
+wait_box >/dev/null
+REFUSAL_TOLD="Form2: calibrazione dello schermo. Spostare la barra di scorrimento, poi OK - continua."
+wait_tree $'^push button\tOK\t'"${REFUSAL_TOLD//./\\.}"
+heard "Impostare la risoluzione SCHERMO" "$REFUSAL_TOLD"
+key Return
+wait_gone Vortena
+wait_active Form2
+wait_focused $NAME "OK - continua"
+# Back to the bar, which tells the factor of the arrival once more.
+mark
+key shift+Tab shift+Tab
+wait_focused $ROLE "scroll bar"
+heard "fattore 0,51, ellisse alta "
 lap
 
 step "Right: 0,55, the setting closest to a circle; Right: 0,57, which is not; no role word"
@@ -180,13 +254,14 @@ if [[ -n "${ORCA:-}" ]]; then
     n=$(times_said "0,57")
     ((n == 1)) || fail "the factor's value said $n times: $(heard_since "$MARK" | tr '\n' '|')"
 fi
+title_is "Form2: calibrazione dello schermo"
 lap
 
 step "OK - continua: Form3, every field's value whole"
 key Tab Return
 wait_window Form3 >/dev/null
 wait_active Form3
-wait_tree $'^filler\tForm3: valori delle costanti\t'
+wait_tree $'^frame\tForm3: valori delle costanti\t'
 wait_focused $NAME "Parametro (q)"
 for field in "Parametro (q)"$'\t\t5\t\t0-1' "Parametro (m)"$'\t\t9\t\t0-1' \
     "Distanza dall'origine O"$'\t\t0\t\t0-1' "Angolo (alfa) in gradi- longitudine dell'osservatore "$'\t\t45\t\t0-2'; do
@@ -224,8 +299,17 @@ wait_gone Vortena
 wait_active Form3
 # Orca drops focus reports for a window until it has taken it as the active one again.
 heard "Form3: valori delle costanti"
+# One field at a time, each heard before the next: the field emptied after the box is told to
+# Orca after the activation, and Orca, when it falls behind, skips focus reports that a later
+# one overtakes; the last, on that very field, would then change nothing it knows and go unsaid.
+for field in "Distanza dall'origine O" "Parametro (m)"; do
+    mark
+    key shift+Tab
+    wait_focused $NAME "$field"
+    heard "$field"
+done
 mark
-key shift+Tab shift+Tab shift+Tab
+key shift+Tab
 wait_focused $NAME "Parametro (q)"
 wait_focused $DESCRIPTION "non valido: non è un numero"
 heard "Parametro (q)" "non valido: non è un numero"
@@ -238,11 +322,16 @@ mark
 # Out to the note, the last in the order, and back.
 key shift+Tab
 wait_focused $NAME "Nota sui valori"
+note=$(atspi lines)
+# The note's first line and how to read it, not the rest.
+heard "$(head -1 <<<"$note")" "$(wc -l <<<"$note") righe; frecce su e giù"
+not_said "$(tail -1 <<<"$note")"
 key Tab
 wait_focused $NAME "Parametro (q)"
 focused_has $DESCRIPTION "non valido" && fail "the corrected field: $(atspi focused)"
 heard "Parametro (q)" "segnato in rosso dall'ultimo controllo"
 not_said "non valido"
+title_is "Form3: valori delle costanti"
 lap
 
 step "AVANTI: the pause box tells the screen it covers and the first meridian, also on where am I"
@@ -277,11 +366,12 @@ wait_tree $'^tool bar\t'"$DRAWN_RE"
 wait_tree $'^tool bar\t\t'"$DRAWN_RE.* $VIEW"
 heard "$DRAWN" "ESCI"
 not_said "$VIEW"
-wait_tree $'^filler\tForm4: disegno della superficie di rotazione\t'
+wait_tree $'^frame\tForm4: disegno della superficie di rotazione\t'
 # The title bars keep the captions.
 for caption in Form1 Form2 Form3 Form4; do
     xdotool search --name "^$caption\$" >/dev/null || fail "no window captioned $caption"
 done
+title_is "Form4: disegno della superficie di rotazione"
 lap
 
 step "Tab between the drawing's buttons: the button alone; where am I tells the drawing and the view"
