@@ -497,7 +497,9 @@ FigureSummary Summarize(const FigureRecord& record) {
         s.pastRight = s.pastRight || d.x > width;
         s.pastTop = s.pastTop || d.y < 0;
         s.pastBottom = s.pastBottom || d.y > height;
-        if (!(d.x >= 0 && d.x <= width && d.y >= 0 && d.y <= height)) {
+        // A scale without area (the aspect factor still 0 when the drawing screen is reached
+        // first) shows no dot: a cell of it would be a division by nothing.
+        if (!(width > 0 && height > 0 && d.x >= 0 && d.x <= width && d.y >= 0 && d.y <= height)) {
             continue;
         }
         ++s.shown;

@@ -756,6 +756,17 @@ TEST(DrawingTextTest, ParametersAreToldAsTyped) {
         << drawing.NewestSentence();
 }
 
+// The drawing screen reached before the calibration: its scale is 0 high, and the figure's dots
+// all lie on its one line. None is shown, and none is placed in a cell of a window without area
+// (that was a division by zero turned into an integer; the sanitizer build catches it).
+TEST(DrawingTextTest, AWindowWithoutAreaShowsNoDot) {
+    Drawing drawing(0.0);
+    const FigureSummary& summary = drawing.Draw({5, 9, 0, 45, 45});
+    ASSERT_FALSE(drawing.records.back().dots.empty());
+    EXPECT_EQ(summary.shown, 0u);
+    EXPECT_TRUE(summary.cells.none());
+}
+
 TEST(ItalianNumberTest, DecimalCommaAndThreeDigitsAtMost) {
     const struct {
         double value;
