@@ -219,8 +219,12 @@ expect_fills_work_area() {
 # expect_circle_whole ID: the 0.51 ellipse shows whole on Form2: every red dot on the screen
 # lies inside the window, its top and bottom among them, at the height that the window's own
 # height gives it.
+screen_has_red() { (($(pixels "$(snap)" 0 0 100000 100000 800000) > 0)); }
 expect_circle_whole() {
     local file o s box inside all want
+    # A compositing manager (mutter) puts the window's new picture on the screen on its own
+    # time, after the window itself holds it.
+    wait_until 10 "the ellipse on the screen, as the manager shows it" screen_has_red
     file=$(snap)
     read -r -a o <<<"$(client_origin "$1")"
     read -r -a s <<<"$(client_size "$1")"
